@@ -1,0 +1,10 @@
+add_library(siegeball_options INTERFACE)
+target_compile_options(siegeball_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(SIEGEBALL_WERROR)
+  target_compile_options(siegeball_options INTERFACE -Werror)
+endif()
+if(SIEGEBALL_SANITIZE)
+  target_compile_options(siegeball_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+  target_link_options(siegeball_options INTERFACE -fsanitize=address,undefined)
+endif()

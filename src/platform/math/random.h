@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace platform {
+
+/// Seeded random generator; the same seed gives the same sequence on every machine.
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 0) : engine_(seed) {}
+
+    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    /// Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    int Range(int minInclusive, int maxExclusive);
+    /// Float in [minInclusive, maxInclusive].
+    float Range(float minInclusive, float maxInclusive);
+    /// Float in [0, 1].
+    float Value() { return Range(0.0f, 1.0f); }
+
+private:
+    std::uint64_t Next() { return engine_(); }
+    std::mt19937_64 engine_;
+};
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/scene/scene_object.h"
+
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+SceneObject::SceneObject(World& world, Scene& scene, std::string name)
+    : world_(&world), scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = activeInHierarchy_;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
+    world_->ActivationChanged(*this, wasActive);
+}
+
+void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+    for (SceneObject* child : children_) child->RefreshActiveInHierarchy(activeInHierarchy_);
+}
+
+void SceneObject::TouchTransform() {
+    ++transformVersion_;
+}
+
+void SceneObject::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TouchTransform();
+}
+
+void SceneObject::SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    TouchTransform();
+}
+
+void SceneObject::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TouchTransform();
+}
+
+Vec3 SceneObject::Position() const {
+    if (parent_ == nullptr) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+Quat SceneObject::Rotation() const {
+    if (parent_ == nullptr) return localRotation_;
+    return parent_->Rotation() * localRotation_;
+}
+
+Vec3 SceneObject::LossyScale() const {
+    if (parent_ == nullptr) return localScale_;
+    return Vec3::Scale(parent_->LossyScale(), localScale_);
+}
+
+void SceneObject::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ == nullptr ? p : parent_->InverseTransformPoint(p));
+}
+
+void SceneObject::SetRotation(Quat q) {
+    SetLocalRotation(parent_ == nullptr ? q : parent_->Rotation().Inverse() * q);
+}
+
+void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+    const Vec3 scale = LossyScale();
+    const Vec3 unrotated = Rotation().Inverse() * (world - Position());
+    auto divide = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(unrotated.z, scale.z)};
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (parent != nullptr && (parent == this || parent->IsDescendantOf(*this))) return;
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    const bool wasActive = activeInHierarchy_;
+    if (parent_ != nullptr) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+        if (&parent_->GetScene() != scene_) MoveToScene(parent_->GetScene());
+    }
+    if (keepWorld) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+    }
+    TouchTransform();
+    RefreshActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
+    if (wasActive != activeInHierarchy_) world_->ActivationChanged(*this, wasActive);
+}
+
+void SceneObject::MoveToScene(Scene& scene) {
+    auto& from = scene_->objects_;
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        if (it->get() != this) continue;
+        std::unique_ptr<SceneObject> owned = std::move(*it);
+        from.erase(it);
+        scene.objects_.push_back(std::move(owned));
+        break;
+    }
+    scene_ = &scene;
+    for (SceneObject* child : children_) child->MoveToScene(scene);
+}
+
+SceneObject* SceneObject::Find(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (SceneObject* child : children_) {
+        if (child->name_ != head) continue;
+        if (slash == std::string::npos) return child;
+        if (SceneObject* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& other) const {
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {
+        if (o == &other) return true;
+    }
+    return false;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref.object_ = this;
+    components_.push_back(std::move(component));
+    world_->RegisterComponent(ref);
+    if (constructing_ || !activeInHierarchy_ || destroyPending_) return ref;
+    ref.awake_ = true;
+    world_->Invoke(ref, "Awake", [&] { ref.Awake(); });
+    if (ref.destroyed_ || !activeInHierarchy_) return ref;
+    ref.enabled_ = true;
+    world_->Invoke(ref, "OnEnable", [&] { ref.OnEnable(); });
+    return ref;
+}
+
+}  // namespace platform

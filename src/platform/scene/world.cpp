@@ -1,0 +1,297 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/log.h"
+
+namespace platform {
+
+World::World()
+    : sequences_([this](Component& owner, std::exception_ptr error) { ReportHookError(owner, "sequence", error); }) {
+    scenes_.push_back(std::make_unique<Scene>(*this, "Game", nextLoadOrder_++));
+    activeScene_ = scenes_.front().get();
+}
+
+World::~World() {
+    shuttingDown_ = true;
+    // Objects go first, with their hooks, while every service they may call still exists.
+    for (auto& scene : scenes_) {
+        for (SceneObject* root : scene->RootObjects()) DestroyNow(*root, true);
+    }
+    DeleteObjects();
+    sequences_.Clear();
+    scenes_.clear();
+    systems_.clear();
+    while (!services_.empty()) services_.pop_back();
+}
+
+Scene& World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), nextLoadOrder_++));
+    return *scenes_.back();
+}
+
+void World::UnloadScene(Scene& scene) {
+    if (&scene == scenes_.front().get() || !scene.loaded_) return;
+    scene.loaded_ = false;
+    if (activeScene_ == &scene) activeScene_ = scenes_.front().get();
+    for (SceneObject* root : scene.RootObjects()) Destroy(*root);
+    hasDeadObjects_ = true;
+}
+
+std::vector<Scene*> World::Scenes() const {
+    std::vector<Scene*> loaded;
+    for (const auto& scene : scenes_) {
+        if (scene->loaded_) loaded.push_back(scene.get());
+    }
+    return loaded;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    Scene& scene = parent != nullptr ? parent->GetScene() : ActiveScene();
+    SceneObject& object = CreateObjectIn(scene, std::move(name));
+    if (parent != nullptr) object.SetParent(parent, false);
+    return object;
+}
+
+SceneObject& World::CreateObjectIn(Scene& scene, std::string name) {
+    scene.objects_.push_back(std::make_unique<SceneObject>(*this, scene, std::move(name)));
+    return *scene.objects_.back();
+}
+
+SceneObject& World::Build(const ObjectTemplate& node, SceneObject* parent, Scene& scene, InstanceMap& map) {
+    SceneObject& object = CreateObjectIn(scene, node.name);
+    object.constructing_ = true;
+    map.objects_.push_back(&object);
+    if (parent != nullptr) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+    }
+    object.localPosition_ = node.position;
+    object.localRotation_ = node.rotation.Normalized();
+    object.localScale_ = node.scale;
+    object.activeSelf_ = node.active;
+    object.activeInHierarchy_ = node.active && (parent == nullptr || parent->activeInHierarchy_);
+    for (const ComponentTemplate& c : node.components) object.Attach(c.create());
+    for (const ObjectTemplate& child : node.children) Build(child, &object, scene, map);
+    return object;
+}
+
+SceneObject& World::Instantiate(const ObjectTemplate& tree, SceneObject* parent, Scene* scene) {
+    Scene& target = parent != nullptr ? parent->GetScene() : (scene != nullptr ? *scene : ActiveScene());
+    InstanceMap map;
+    SceneObject* root = nullptr;
+    try {
+        root = &Build(tree, parent, target, map);
+        // Fields are set in a second pass so that references may point anywhere in the copy.
+        std::size_t node = 0;
+        std::function<void(const ObjectTemplate&)> configure = [&](const ObjectTemplate& t) {
+            SceneObject& object = *map.ObjectAt(node++);
+            for (std::size_t i = 0; i < t.components.size(); ++i) {
+                if (t.components[i].configure) t.components[i].configure(*object.Components()[i], map);
+            }
+            for (const ObjectTemplate& child : t.children) configure(child);
+        };
+        configure(tree);
+    } catch (...) {
+        if (root == nullptr && !map.objects_.empty()) root = map.objects_.front();
+        if (root != nullptr) {
+            DestroyNow(*root, false);
+            DeleteObjects();
+        }
+        throw;
+    }
+    for (SceneObject* object : map.objects_) object->constructing_ = false;
+    Awaken(*root);
+    return *root;
+}
+
+void World::Awaken(SceneObject& root) {
+    std::vector<SceneObject*> objects{&root};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        for (SceneObject* child : objects[i]->children_) objects.push_back(child);
+    }
+    for (SceneObject* object : objects) {
+        if (!object->activeInHierarchy_) continue;
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            Component& c = *object->components_[i];
+            if (c.awake_ || c.destroyed_) continue;
+            c.awake_ = true;
+            Invoke(c, "Awake", [&] { c.Awake(); });
+        }
+    }
+    for (SceneObject* object : objects) {
+        if (object->activeInHierarchy_ && !object->destroyPending_) EnableComponents(*object);
+    }
+}
+
+void World::RegisterComponent(Component& component) { components_.push_back(&component); }
+
+void World::ActivationChanged(SceneObject& object, bool wasActive) {
+    if (object.constructing_) return;
+    if (wasActive == object.activeInHierarchy_) return;
+    if (object.activeInHierarchy_) {
+        Awaken(object);
+        return;
+    }
+    DisableComponents(object);
+}
+
+void World::EnableComponents(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enabled_ || c.destroyed_ || !c.awake_ || !object.activeInHierarchy_) continue;
+        c.enabled_ = true;
+        Invoke(c, "OnEnable", [&] { c.OnEnable(); });
+    }
+}
+
+void World::DisableComponents(SceneObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        sequences_.StopOwnedBy(c);
+        if (!c.enabled_) continue;
+        c.enabled_ = false;
+        Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    for (SceneObject* child : std::vector<SceneObject*>(object.children_)) {
+        if (!child->activeSelf_) continue;
+        DisableComponents(*child);
+    }
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void World::Destroy(SceneObject& object, float seconds) {
+    if (seconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    timedDestroys_.push_back({object.Handle(), &object, time_.time + seconds});
+}
+
+void World::AddSystem(WorldSystem& system) { systems_.push_back(&system); }
+
+void World::RemoveSystem(WorldSystem& system) { std::erase(systems_, &system); }
+
+void World::ReportHookError(Component& component, const char* hook, std::exception_ptr error) {
+    if (rethrow_) std::rethrow_exception(error);
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    const std::string name = component.object_ != nullptr ? component.object_->Name() : std::string("?");
+    Log::Error("Exception in " + std::string(hook) + " of '" + name + "' (" + component.TypeName() + "): " + what);
+}
+
+void World::RunUpdates(void (Component::*hook)(), const char* name) {
+    // Components added during the pass start with the next one.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->enabled_ || c->destroyed_) continue;
+        Invoke(*c, name, [&] { (c->*hook)(); });
+    }
+}
+
+void World::Frame(float realDelta) {
+    const float unscaled = std::clamp(realDelta, 0.0f, 0.1f);
+    time_.unscaledDeltaTime = unscaled;
+    time_.realtimeSinceStartup += unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.time += time_.deltaTime;
+
+    // Physics catches up with game time in whole steps; a frame may not run more than the cap.
+    int steps = 0;
+    while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+        if (steps == time_.maxFixedStepsPerFrame) {
+            time_.fixedTime = time_.time;
+            break;
+        }
+        RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
+        time_.fixedTime += time_.fixedDeltaTime;
+        ++steps;
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
+    RunUpdates(&Component::Update, "Update");
+    sequences_.RunDue(time_.time, time_.frameCount);
+    RunUpdates(&Component::LateUpdate, "LateUpdate");
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    sequences_.RunEndOfFrame(time_.time, time_.frameCount);
+    FlushDestroyed();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    ++time_.frameCount;
+}
+
+void World::FlushDestroyed() {
+    for (auto& timed : timedDestroys_) {
+        if (timed.time > time_.time + 1e-9) continue;
+        if (Object::IsAlive(timed.handle)) Destroy(*timed.object);
+        timed.object = nullptr;
+    }
+    std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return t.object == nullptr; });
+    // OnDestroy may destroy more objects; they go in this same flush.
+    while (!destroyQueue_.empty()) {
+        std::vector<SceneObject*> queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (SceneObject* object : queue) DestroyNow(*object, true);
+    }
+    DeleteObjects();
+}
+
+void World::DestroyNow(SceneObject& root, bool callHooks) {
+    std::vector<SceneObject*> objects{&root};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        for (SceneObject* child : objects[i]->children_) objects.push_back(child);
+    }
+    for (SceneObject* object : objects) {
+        if (object->constructing_) callHooks = false;
+        object->destroyPending_ = true;
+    }
+    for (SceneObject* object : objects) {
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            Component& c = *object->components_[i];
+            if (c.destroyed_) continue;
+            sequences_.StopOwnedBy(c);
+            if (callHooks && c.enabled_) Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+            c.enabled_ = false;
+            if (callHooks && c.awake_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+            c.destroyed_ = true;
+        }
+    }
+    if (root.parent_ != nullptr) {
+        std::erase(root.parent_->children_, &root);
+        root.parent_ = nullptr;
+    }
+    hasDeadObjects_ = true;
+}
+
+void World::DeleteObjects() {
+    if (!hasDeadObjects_) return;
+    hasDeadObjects_ = false;
+    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    for (auto& scene : scenes_) {
+        // Children hold raw pointers to each other only inside a dying subtree, all deleted here.
+        std::erase_if(scene->objects_, [](const auto& o) {
+            if (!o->destroyPending_) return false;
+            for (const auto& c : o->components_) {
+                if (!c->destroyed_) return false;
+            }
+            return true;
+        });
+    }
+    const Scene* game = scenes_.front().get();
+    std::erase_if(scenes_, [game](const auto& scene) {
+        return !scene->loaded_ && scene->objects_.empty() && scene.get() != game;
+    });
+}
+
+}  // namespace platform

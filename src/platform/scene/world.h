@@ -1,0 +1,160 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/math/random.h"
+#include "platform/scene/object_template.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world_system.h"
+#include "platform/time/game_time.h"
+#include "platform/time/sequence_runner.h"
+
+namespace platform {
+
+/// Everything the game runs in: the loaded scenes, their objects, the clocks, the timed
+/// sequences and the systems (physics, input, rendering) that take part in each frame.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameTime& Time() { return time_; }
+    const GameTime& Time() const { return time_; }
+    /// The world's seeded random source; the whole game can be given one seed.
+    platform::Random& Random() { return random_; }
+
+    // Scenes.
+    /// The persistent scene, loaded first and never unloaded.
+    Scene& GameScene() { return *scenes_.front(); }
+    /// Where `CreateObject` and `Instantiate` put objects that have no parent.
+    Scene& ActiveScene() { return *activeScene_; }
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    /// An empty additive scene, loaded after the ones already loaded.
+    Scene& CreateScene(std::string name);
+    /// Destroys the scene's objects (with `OnDestroy`) at the end of the frame, then the scene.
+    void UnloadScene(Scene& scene);
+    /// Loaded scenes in load order.
+    std::vector<Scene*> Scenes() const;
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& CreateObjectIn(Scene& scene, std::string name);
+    /// Builds a copy of the tree. Without a parent the copy stands where the template places
+    /// it; with one, the template's placement is taken as local to the parent. Hooks run only
+    /// after every field of the copy is set; if building fails nothing is left behind.
+    SceneObject& Instantiate(const ObjectTemplate& tree, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    /// Destroys the object and its children at the end of the frame; twice is harmless.
+    void Destroy(SceneObject& object);
+    /// Destroys the object after `seconds` of game time.
+    void Destroy(SceneObject& object, float seconds);
+
+    /// Active components of that class or interface in the loaded scenes, in load order, then
+    /// creation order.
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (const auto& scene : scenes_) {
+            if (!scene->IsLoaded()) continue;
+            for (const auto& object : scene->Objects()) {
+                if (!object->IsActiveInHierarchy() || object->IsDestroyPending()) continue;
+                for (T* t : object->GetComponents<T>()) found.push_back(t);
+            }
+        }
+        return found;
+    }
+    template <typename T>
+    T* FindObjectOfType() const {
+        auto found = FindObjectsOfType<T>();
+        return found.empty() ? nullptr : found.front();
+    }
+
+    // Systems and services.
+    /// The world's service of that type, made on first use with `T(World&)`.
+    template <typename T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        AddSystem(ref);
+        services_.emplace_back(typeid(T), std::move(made));
+        return ref;
+    }
+    template <typename T>
+    T* FindService() const {
+        for (const auto& [type, service] : services_) {
+            if (type == typeid(T)) return static_cast<T*>(service.get());
+        }
+        return nullptr;
+    }
+    /// Adds a system owned elsewhere; it must outlive the world or be removed first.
+    void AddSystem(WorldSystem& system);
+    void RemoveSystem(WorldSystem& system);
+
+    // The frame.
+    /// Runs one whole frame of `realDelta` real seconds (clamped to 0.1 s).
+    void Frame(float realDelta);
+    /// Frames so far; also the frame now running.
+    long FrameCount() const { return time_.frameCount; }
+    SequenceRunner& Sequences() { return sequences_; }
+
+    /// Calls one hook; an exception that escapes is logged at error level with the object's
+    /// name and the hook, or rethrown when `SetRethrowExceptions(true)`.
+    template <typename F>
+    void Invoke(Component& component, const char* hook, F&& call) {
+        try {
+            call();
+        } catch (...) {
+            ReportHookError(component, hook, std::current_exception());
+        }
+    }
+    void SetRethrowExceptions(bool rethrow) { rethrow_ = rethrow; }
+    void ReportHookError(Component& component, const char* hook, std::exception_ptr error);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct TimedDestroy {
+        ObjectHandle handle;
+        SceneObject* object;
+        double time;
+    };
+
+    void RegisterComponent(Component& component);
+    void Awaken(SceneObject& root);
+    void ActivationChanged(SceneObject& object, bool wasActive);
+    void EnableComponents(SceneObject& object);
+    void DisableComponents(SceneObject& object);
+    void RunUpdates(void (Component::*hook)(), const char* name);
+    void FlushDestroyed();
+    void DestroyNow(SceneObject& root, bool callHooks);
+    void DeleteObjects();
+    SceneObject& Build(const ObjectTemplate& node, SceneObject* parent, Scene& scene, InstanceMap& map);
+
+    GameTime time_;
+    platform::Random random_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    int nextLoadOrder_ = 0;
+    std::vector<Component*> components_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    bool hasDeadObjects_ = false;
+    SequenceRunner sequences_;
+    std::vector<WorldSystem*> systems_;
+    // Few services, in creation order, so that they are torn down in reverse.
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> services_;
+    bool rethrow_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace platform
