@@ -1,30 +1,45 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 
+#include "app/app_options.h"
+#include "app/play_command.h"
+#include "app/screenshot_command.h"
+#include "app/sim_command.h"
+#include "app/validate_command.h"
 #include "platform/base/log.h"
 
 namespace app {
 
 int RunCommandLine(int argc, char** argv) {
-    CLI::App cli{"Siegeball: a turn-based siege game"};
+    CLI::App cli{"Siegeball: a turn-based siege game. Without a sub-command it plays."};
     cli.require_subcommand(0, 1);
-    std::string logLevel = "log";
-    cli.add_option("--log-level", logLevel, "Lowest log level shown: log, warning, error, off");
-    auto* play = cli.add_subcommand("play", "Open the window and play from the saved level (default)");
-    auto* sim = cli.add_subcommand("sim", "Play whole battles headless with a bot");
-    auto* validate = cli.add_subcommand("validate", "Load and check all content");
-    auto* screenshot = cli.add_subcommand("screenshot", "Render a level offscreen to a PNG");
+    AppOptions options;
+    cli.add_option("--assets", options.assetsDir, "Content root (default: the installed assets folder)");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/siegeball)");
+    cli.add_option("--seed", options.seed, "Seed for reproducible runs")->each([&](const std::string&) {
+        options.seedGiven = true;
+    });
+    cli.add_option("--level", options.level, "Zero-based level to start at");
+    cli.add_option("--log-level", options.logLevel, "Lowest log level shown: log, warning, error, off");
+    cli.add_flag("--no-analytics", options.noAnalytics, "Turn the analytics client off");
+
+    CLI::App* play = cli.add_subcommand("play", "Open the window and play from the saved level (default)");
+    CLI::App* sim = cli.add_subcommand("sim", "Play whole battles headless with a bot; one JSON line per battle");
+    CLI::App* validate = cli.add_subcommand("validate", "Load and check all content; exit status 1 on any fault");
+    CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a level offscreen to a PNG");
+    for (CLI::App* sub : {play, sim, validate, screenshot}) sub->fallthrough();
+    AddPlayOptions(*play);
+    AddSimOptions(*sim);
+    AddValidateOptions(*validate);
+    AddScreenshotOptions(*screenshot);
+
     CLI11_PARSE(cli, argc, argv);
-    platform::Log::SetLevel(logLevel);
-    (void)play;
-    if (sim->parsed() || validate->parsed() || screenshot->parsed()) {
-        std::cerr << "siegeball: this command does not exist yet\n";
-        return 2;
-    }
-    std::cerr << "siegeball: the game does not exist yet\n";
-    return 2;
+    platform::Log::SetLevel(options.logLevel);
+    if (sim->parsed()) return RunSim(options);
+    if (validate->parsed()) return RunValidate(options);
+    if (screenshot->parsed()) return RunScreenshot(options);
+    return RunPlay(options);
 }
 
 }  // namespace app
