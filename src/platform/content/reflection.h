@@ -1,0 +1,314 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/base/ref.h"
+#include "platform/content/asset_ref.h"
+#include "platform/math/color.h"
+#include "platform/math/quat.h"
+#include "platform/math/vec2.h"
+#include "platform/math/vec3.h"
+
+// How a type describes itself to the content pipeline:
+//
+//   class RigidBody : public Component {
+//   public:
+//       static void Reflect(platform::TypeBuilder<RigidBody>& type);
+//   private:
+//       float mass_ = 1.0f;
+//   };
+//
+//   // rigid_body.cpp
+//   SIEGEBALL_COMPONENT(platform::RigidBody, "RigidBody")
+//   void RigidBody::Reflect(TypeBuilder<RigidBody>& type) { type.Field("mass", &RigidBody::mass_); }
+//
+// Plain records (nested structs, data assets) use SIEGEBALL_RECORD the same way; enums are
+// named with SIEGEBALL_ENUM(Type, {{"Name", Type::Name}, ...}).
+
+namespace platform {
+
+class Component;
+class SceneObject;
+struct TypeInfo;
+
+/// What kind of value a field holds.
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Quat,  // authored as Euler degrees
+    Color,
+    Enum,
+    List,
+    Record,
+    ObjectRef,     // Ref<SceneObject>
+    ComponentRef,  // Ref<T> to a component class or an interface
+    AssetRef,
+};
+
+/// Describes the type of a field (and of list elements), with the operations a loader needs.
+struct TypeDesc {
+    FieldKind kind = FieldKind::Int;
+    /// Readable type name for messages ("float", "list of Vec3", "RigidBody reference").
+    std::string name;
+    /// Enums: names and values.
+    std::vector<std::pair<std::string, long long>> enumValues;
+    std::function<long long(const void*)> readEnum;
+    std::function<void(void*, long long)> writeEnum;
+    /// Lists: element type and element access.
+    const TypeDesc* element = nullptr;
+    std::function<std::size_t(const void*)> listSize;
+    std::function<void(void*, std::size_t)> listResize;
+    std::function<void*(void*, std::size_t)> listAt;
+    /// Records: the record's registered type.
+    std::function<const TypeInfo*()> record;
+    /// References: point the field at a target (false when the target is of the wrong kind)
+    /// and read back what it points at.
+    std::function<bool(void*, SceneObject*, Component*)> setRef;
+    std::function<Object*(const void*)> getRef;
+};
+
+/// One reflected field of a type.
+struct FieldInfo {
+    std::string name;
+    const TypeDesc* type = nullptr;
+    /// Address of the field inside an object of the owning type (for a component, pass
+    /// `TypeInfo::self(component)`, never the `Component*` itself).
+    std::function<void*(void*)> address;
+};
+
+/// A registered component or record type.
+struct TypeInfo {
+    std::string name;
+    bool isComponent = false;
+    std::vector<FieldInfo> fields;
+    /// Components: a new instance with its construction defaults.
+    std::function<std::unique_ptr<Component>()> createComponent;
+    /// Records: construct, copy and destroy a value in place for loaders and tools.
+    std::function<std::shared_ptr<void>()> createRecord;
+    /// Whether a component instance is of this type.
+    std::function<bool(const Component&)> isInstance;
+    /// Components: the address field accessors take (the most derived object), from the base.
+    std::function<void*(Component*)> self;
+
+    const FieldInfo* FindField(const std::string& fieldName) const;
+};
+
+/// The process-wide table of registered types.
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+    const TypeInfo* Find(const std::string& name) const;
+    /// The registered type of a component, or nullptr.
+    const TypeInfo* TypeOf(const Component& component) const;
+    std::vector<const TypeInfo*> All() const;
+    TypeInfo& Add(std::string name);
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+namespace reflection_detail {
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <typename T>
+struct IsRef : std::false_type {};
+template <typename T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+/// Names of an enum, registered by SIEGEBALL_ENUM.
+template <typename E>
+struct EnumNames {
+    static std::vector<std::pair<std::string, long long>>& Values() {
+        static std::vector<std::pair<std::string, long long>> values;
+        return values;
+    }
+};
+
+std::string RecordTypeName(const std::type_info& type);
+
+template <typename M>
+const TypeDesc& Describe();
+
+template <typename M>
+TypeDesc MakeDesc() {
+    TypeDesc d;
+    if constexpr (std::is_same_v<M, bool>) {
+        d.kind = FieldKind::Bool, d.name = "bool";
+    } else if constexpr (std::is_enum_v<M>) {
+        d.kind = FieldKind::Enum, d.name = "enum";
+        d.enumValues = EnumNames<M>::Values();
+        d.readEnum = [](const void* p) { return static_cast<long long>(*static_cast<const M*>(p)); };
+        d.writeEnum = [](void* p, long long v) { *static_cast<M*>(p) = static_cast<M>(v); };
+    } else if constexpr (std::is_integral_v<M>) {
+        d.kind = FieldKind::Int, d.name = "int";
+    } else if constexpr (std::is_floating_point_v<M>) {
+        d.kind = FieldKind::Float, d.name = "float";
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        d.kind = FieldKind::String, d.name = "string";
+    } else if constexpr (std::is_same_v<M, Vec2>) {
+        d.kind = FieldKind::Vec2, d.name = "Vec2";
+    } else if constexpr (std::is_same_v<M, Vec3>) {
+        d.kind = FieldKind::Vec3, d.name = "Vec3";
+    } else if constexpr (std::is_same_v<M, Quat>) {
+        d.kind = FieldKind::Quat, d.name = "rotation";
+    } else if constexpr (std::is_same_v<M, Color>) {
+        d.kind = FieldKind::Color, d.name = "Color";
+    } else if constexpr (std::is_same_v<M, AssetRef>) {
+        d.kind = FieldKind::AssetRef, d.name = "asset reference";
+    } else if constexpr (IsVector<M>::value) {
+        using E = typename IsVector<M>::Element;
+        d.kind = FieldKind::List;
+        d.element = &Describe<E>();
+        d.name = "list of " + d.element->name;
+        d.listSize = [](const void* p) { return static_cast<const M*>(p)->size(); };
+        d.listResize = [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); };
+        d.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
+    } else if constexpr (IsRef<M>::value) {
+        using Target = typename IsRef<M>::Target;
+        if constexpr (std::is_same_v<Target, SceneObject>) {
+            d.kind = FieldKind::ObjectRef, d.name = "object reference";
+            d.setRef = [](void* p, SceneObject* o, Component*) {
+                static_cast<M*>(p)->Reset(o);
+                return o != nullptr;
+            };
+        } else {
+            d.kind = FieldKind::ComponentRef, d.name = "component reference";
+            d.setRef = [](void* p, SceneObject*, Component* c) {
+                Target* t = c != nullptr ? dynamic_cast<Target*>(c) : nullptr;
+                static_cast<M*>(p)->Reset(t);
+                return t != nullptr || c == nullptr;
+            };
+        }
+        d.getRef = [](const void* p) -> Object* {
+            auto* t = static_cast<const M*>(p)->Get();
+            if (t == nullptr) return nullptr;
+            if constexpr (std::is_base_of_v<Object, Target>) {
+                return const_cast<std::remove_const_t<Target>*>(t);
+            } else {
+                return dynamic_cast<Object*>(const_cast<std::remove_const_t<Target>*>(t));
+            }
+        };
+    } else {
+        d.kind = FieldKind::Record;
+        d.name = RecordTypeName(typeid(M));
+        d.record = [] { return TypeRegistry::Instance().Find(RecordTypeName(typeid(M))); };
+    }
+    return d;
+}
+
+template <typename M>
+const TypeDesc& Describe() {
+    static const TypeDesc desc = MakeDesc<M>();
+    return desc;
+}
+
+void MapRecordName(const std::type_info& type, const std::string& name);
+
+}  // namespace reflection_detail
+
+/// Collects the fields of T when it registers.
+template <typename T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <typename M>
+    TypeBuilder& Field(const char* name, M T::*member) {
+        FieldInfo field;
+        field.name = name;
+        field.type = &reflection_detail::Describe<M>();
+        field.address = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Fields of a base class, registered by that base's own `Reflect`.
+    template <typename Base>
+    TypeBuilder& Inherit() {
+        TypeInfo baseInfo;
+        TypeBuilder<Base> base(baseInfo);
+        Base::Reflect(base);
+        for (FieldInfo& f : baseInfo.fields) {
+            auto baseAddress = f.address;
+            f.address = [baseAddress](void* object) -> void* {
+                return baseAddress(static_cast<Base*>(static_cast<T*>(object)));
+            };
+            info_.fields.push_back(std::move(f));
+        }
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+namespace reflection_detail {
+
+template <typename T>
+struct ComponentRegistrar {
+    explicit ComponentRegistrar(const char* name) {
+        TypeInfo& info = TypeRegistry::Instance().Add(name);
+        info.isComponent = true;
+        info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.isInstance = [](const Component& c) { return typeid(c) == typeid(T); };
+        info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        TypeBuilder<T> builder(info);
+        T::Reflect(builder);
+    }
+};
+
+template <typename T>
+struct RecordRegistrar {
+    explicit RecordRegistrar(const char* name) {
+        TypeInfo& info = TypeRegistry::Instance().Add(name);
+        MapRecordName(typeid(T), name);
+        info.createRecord = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+        TypeBuilder<T> builder(info);
+        T::Reflect(builder);
+    }
+};
+
+template <typename E>
+struct EnumRegistrar {
+    explicit EnumRegistrar(std::initializer_list<std::pair<const char*, E>> values) {
+        for (const auto& [name, value] : values) EnumNames<E>::Values().emplace_back(name, static_cast<long long>(value));
+    }
+};
+
+}  // namespace reflection_detail
+}  // namespace platform
+
+#define SIEGEBALL_REFLECTION_CONCAT2(a, b) a##b
+#define SIEGEBALL_REFLECTION_CONCAT(a, b) SIEGEBALL_REFLECTION_CONCAT2(a, b)
+
+/// Registers a component type under its content name; use once, in the type's source file.
+#define SIEGEBALL_COMPONENT(Type, Name)                                                                \
+    static const ::platform::reflection_detail::ComponentRegistrar<Type> SIEGEBALL_REFLECTION_CONCAT( \
+        siegeballComponentRegistrar_, __LINE__){Name};
+
+/// Registers a plain record (nested struct or data asset) under its content name.
+#define SIEGEBALL_RECORD(Type, Name)                                                                \
+    static const ::platform::reflection_detail::RecordRegistrar<Type> SIEGEBALL_REFLECTION_CONCAT( \
+        siegeballRecordRegistrar_, __LINE__){Name};
+
+/// Names the values of an enum for content: SIEGEBALL_ENUM(Easing, {{"Linear", Easing::Linear}}).
+#define SIEGEBALL_ENUM(Type, ...)                                                                \
+    static const ::platform::reflection_detail::EnumRegistrar<Type> SIEGEBALL_REFLECTION_CONCAT( \
+        siegeballEnumRegistrar_, __LINE__){__VA_ARGS__};
