@@ -18,7 +18,9 @@ SIEGEBALL_RECORD(Tint, "ReflectionSmokeTint")
 class Marker : public platform::Component {
 public:
     static void Reflect(platform::TypeBuilder<Marker>& t) {
-        t.Field("speed", &Marker::speed_).Field("shade", &Marker::shade_).Field("tints", &Marker::tints_)
+        t.Field("speed", &Marker::speed_)
+            .Field("shade", &Marker::shade_)
+            .Field("tints", &Marker::tints_)
             .Field("target", &Marker::target_);
     }
     float speed_ = 2.0f;

@@ -75,6 +75,8 @@ struct TypeDesc {
     /// and read back what it points at.
     std::function<bool(void*, SceneObject*, Component*)> setRef;
     std::function<Object*(const void*)> getRef;
+    /// Assigns a value of this type from `source` to `target` (both of this type).
+    std::function<void(void* target, const void* source)> copy;
 };
 
 /// One reflected field of a type.
@@ -149,6 +151,7 @@ const TypeDesc& Describe();
 template <typename M>
 TypeDesc MakeDesc() {
     TypeDesc d;
+    d.copy = [](void* target, const void* source) { *static_cast<M*>(target) = *static_cast<const M*>(source); };
     if constexpr (std::is_same_v<M, bool>) {
         d.kind = FieldKind::Bool, d.name = "bool";
     } else if constexpr (std::is_enum_v<M>) {
