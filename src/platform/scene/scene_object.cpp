@@ -1,5 +1,7 @@
 #include "platform/scene/scene_object.h"
 
+#include <algorithm>
+
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 
@@ -104,12 +106,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
 void SceneObject::MoveToScene(Scene& scene) {
     auto& from = scene_->objects_;
-    for (auto it = from.begin(); it != from.end(); ++it) {
-        if (it->get() != this) continue;
+    const auto it = std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == this; });
+    if (it != from.end()) {
         std::unique_ptr<SceneObject> owned = std::move(*it);
         from.erase(it);
-        scene.objects_.push_back(std::move(owned));
-        break;
+        // Objects stay in creation order, whichever scene they end up in.
+        auto& to = scene.objects_;
+        const auto at =
+            std::upper_bound(to.begin(), to.end(), serial_,
+                             [](unsigned long serial, const auto& o) { return serial < o->serial_; });
+        to.insert(at, std::move(owned));
     }
     scene_ = &scene;
     for (SceneObject* child : children_) child->MoveToScene(scene);

@@ -133,6 +133,10 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    /// Set once its components had their last hooks; deleted with the next clean-up.
+    bool dead_ = false;
+    /// Creation order within the world; keeps a scene's list in creation order.
+    unsigned long serial_ = 0;
     /// Set while a template is being built, so that hooks wait until every field is set.
     bool constructing_ = false;
     Vec3 localPosition_;
