@@ -101,7 +101,9 @@ TEST(FrameLoop, FixedStepsCatchUpWithGameTimeInWholeSteps) {
         }
         EXPECT_EQ(counter.steps, c.steps);
         EXPECT_LE(mostInOneFrame, c.maxStepsPerFrame);
-        if (c.steps > 0) EXPECT_EQ(counter.stepDelta, 0.02f) << "deltaTime inside a step is the step";
+        if (c.steps > 0) {
+            EXPECT_EQ(counter.stepDelta, 0.02f) << "deltaTime inside a step is the step";
+        }
         EXPECT_EQ(world.Time().deltaTime, std::min(c.frameTime, 0.1f) * c.timeScale)
             << "and the frame's outside";
     }

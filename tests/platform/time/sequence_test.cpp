@@ -209,7 +209,9 @@ TEST_F(SequenceTest, DiesWithItsObjectWithoutResuming) {
         Take();
         c.end(object);
         // Deactivation ends it at once; destruction with the object at the end of the frame.
-        if (!c.destroys) EXPECT_EQ(Take(), (Entries{"lift destroyed"}));
+        if (!c.destroys) {
+            EXPECT_EQ(Take(), (Entries{"lift destroyed"}));
+        }
         app.Step();
         const Entries frame = Take();
         EXPECT_EQ(std::count(frame.begin(), frame.end(), "lift destroyed"), c.destroys ? 1 : 0);
