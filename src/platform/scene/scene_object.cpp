@@ -72,15 +72,19 @@ void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
     SetRotation(q);
 }
 
+// Point by point through each level (scale, rotate, move), so that a parent's non-uniform
+// scale also stretches children that are rotated inside it.
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+    const Vec3 inParent = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+    return parent_ == nullptr ? inParent : parent_->TransformPoint(inParent);
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-    const Vec3 scale = LossyScale();
-    const Vec3 unrotated = Rotation().Inverse() * (world - Position());
+    const Vec3 inParent = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+    const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
     auto divide = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
-    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(unrotated.z, scale.z)};
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),
+            divide(unrotated.z, localScale_.z)};
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {

@@ -44,9 +44,11 @@ public:
     void SetPosition(Vec3 p);
     Quat Rotation() const;
     void SetRotation(Quat q);
-    /// Product of the local scales up the hierarchy.
+    /// Product of the local scales up the hierarchy (exact only without rotations between
+    /// non-uniformly scaled levels).
     Vec3 LossyScale() const;
     void SetPositionAndRotation(Vec3 p, Quat q);
+    /// A point in this object's local space (scale, rotation, position of every level) in the world.
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }

@@ -312,6 +312,9 @@ void World::DiscardInstance(const InstanceMap& map) {
     auto isPart = [&map](const SceneObject* o) {
         return std::find(map.objects_.begin(), map.objects_.end(), o) != map.objects_.end();
     };
+    for (SceneObject* object : map.objects_) {
+        for (const auto& c : object->components_) sequences_.StopOwnedBy(*c);
+    }
     std::erase_if(components_, [&](const Component* c) { return isPart(c->object_); });
     std::erase_if(destroyQueue_, isPart);
     for (auto& scene : scenes_) {

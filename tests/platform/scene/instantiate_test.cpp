@@ -180,6 +180,31 @@ TEST(Instantiate, AFailureDoesNotTouchOtherObjectsWaitingToBeDestroyed) {
     EXPECT_EQ(journal.Count("Recorded.OnDestroy"), 1);
 }
 
+TEST(Instantiate, AFailureEndsSequencesItsComponentsStarted) {
+    HookJournal journal;
+    HeadlessApp app;
+    World& world = app.GetWorld();
+    ObjectTemplate tree = TurretTemplate(journal);
+    struct Ticking {
+        static Sequence Tick(HookJournal& j) {
+            for (;;) {
+                co_await NextFrame();
+                j.Add("tick");
+            }
+        }
+    };
+    tree.components.front().configure = [&journal](Component& c, const InstanceMap&) {
+        c.StartSequence(Ticking::Tick(journal));
+    };
+    tree.children[1].components.front().configure = [](Component&, const InstanceMap&) {
+        throw std::runtime_error("bad");
+    };
+    EXPECT_THROW(world.Instantiate(tree), std::runtime_error);
+    EXPECT_EQ(world.Sequences().Count(), 0u);
+    app.Step(3);
+    EXPECT_EQ(journal.Count("tick"), 0);
+}
+
 TEST(Instantiate, AFailureInsideUpdateLeavesTheFrameIntact) {
     HookJournal journal;
     HeadlessApp app;
