@@ -42,6 +42,47 @@ Json ObjectJson(const DocumentObject& object) {
     return json;
 }
 
+bool IsFlat(const Json& json) {
+    // Vectors and colours, and one-entry objects such as {"ref": "id"}.
+    if (json.is_object()) return json.size() == 1 && !json.begin().value().is_structured();
+    if (!json.is_array() || json.size() > 8) return false;
+    for (const Json& item : json) {
+        if (item.is_structured()) return false;
+    }
+    return true;
+}
+
+// Indented like `dump(2)`, but short arrays of plain values (vectors, colours) stay on one line.
+void Print(const Json& json, int depth, std::string& out) {
+    const std::string inner(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    if (IsFlat(json) && json.is_object()) {
+        out += "{" + Json(json.begin().key()).dump() + ": " + json.begin().value().dump() + "}";
+    } else if (IsFlat(json)) {
+        out += '[';
+        for (std::size_t i = 0; i < json.size(); ++i) out += (i > 0 ? ", " : "") + json[i].dump();
+        out += ']';
+    } else if (json.is_array() && !json.empty()) {
+        out += "[\n";
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            out += inner;
+            Print(json[i], depth + 1, out);
+            out += i + 1 < json.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + ']';
+    } else if (json.is_object() && !json.empty()) {
+        out += "{\n";
+        std::size_t i = 0;
+        for (const auto& [key, value] : json.items()) {
+            out += inner + Json(key).dump() + ": ";
+            Print(value, depth + 1, out);
+            out += ++i < json.size() ? ",\n" : "\n";
+        }
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + '}';
+    } else {
+        out += json.dump();
+    }
+}
+
 }  // namespace
 
 Json DocumentWriter::ToJson(const Document& document) {
@@ -69,7 +110,9 @@ Json DocumentWriter::ToJson(const Document& document) {
 }
 
 std::string DocumentWriter::ToText(const Document& document) {
-    return ToJson(document).dump(2) + "\n";
+    std::string text;
+    Print(ToJson(document), 0, text);
+    return text + "\n";
 }
 
 }  // namespace platform

@@ -13,19 +13,28 @@ void Preorder(const SceneObject& object, std::vector<const SceneObject*>& out) {
     for (const SceneObject* child : object.Children()) Preorder(*child, out);
 }
 
-std::vector<FieldValue> ChangedFields(const TypeInfo& type, const void* value, const void* defaults,
-                                      const ValueBinder::IdOf& idOf) {
-    std::vector<FieldValue> live = ValueBinder::CaptureFields(type, value, idOf);
-    const std::vector<FieldValue> initial = ValueBinder::CaptureFields(type, defaults, {});
+// The fields of `live` that differ from `initial`; records keep only their changed fields,
+// since loading leaves the others at their defaults too.
+std::vector<FieldValue> Changed(std::vector<FieldValue>&& live, const std::vector<FieldValue>& initial) {
     std::vector<FieldValue> changed;
     for (std::size_t i = 0; i < live.size(); ++i) {
-        if (!(live[i] == initial[i])) changed.push_back(std::move(live[i]));
+        if (live[i] == initial[i]) continue;
+        if (live[i].value.kind == FieldKind::Record) {
+            live[i].value.fields = Changed(std::move(live[i].value.fields), initial[i].value.fields);
+        }
+        changed.push_back(std::move(live[i]));
     }
     return changed;
 }
 
+std::vector<FieldValue> ChangedFields(const TypeInfo& type, const void* value, const void* defaults,
+                                      const ValueBinder::IdOf& idOf) {
+    return Changed(ValueBinder::CaptureFields(type, value, idOf),
+                   ValueBinder::CaptureFields(type, defaults, {}));
+}
+
 DocumentVector Triple(Vec3 v) {
-    return {v.x, v.y, v.z};
+    return {ValueBinder::Readable(v.x), ValueBinder::Readable(v.y), ValueBinder::Readable(v.z)};
 }
 
 class TreeSaver {

@@ -1,5 +1,8 @@
 #include "platform/content/value_binder.h"
 
+#include <charconv>
+#include <limits>
+
 #include "platform/base/error.h"
 #include "platform/math/quat.h"
 #include "platform/scene/object_template.h"
@@ -10,6 +13,10 @@ namespace {
 
 float F(double v) {
     return static_cast<float>(v);
+}
+
+double Short(float f) {
+    return ValueBinder::Readable(f);
 }
 
 void ApplyReference(const ContentValue& value, const TypeDesc& type, void* address, const InstanceMap* map) {
@@ -33,6 +40,15 @@ void ApplyReference(const ContentValue& value, const TypeDesc& type, void* addre
 }
 
 }  // namespace
+
+double ValueBinder::Readable(float f) {
+    if (f == 0.0f) return 0.0;  // no "-0.0" in saved files
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, f);
+    double d = f;
+    std::from_chars(text, written.ptr, d);
+    return d;
+}
 
 void ValueBinder::Apply(const ContentValue& value, const TypeDesc& type, void* address,
                         const InstanceMap* map) {
@@ -101,28 +117,29 @@ ContentValue ValueBinder::Capture(const TypeDesc& type, const void* address, con
             break;
         case FieldKind::Float:
             n[0] = type.readFloat(address);
+            if (type.floatMax <= std::numeric_limits<float>::max()) n[0] = Short(static_cast<float>(n[0]));
             break;
         case FieldKind::String:
             v.text = *static_cast<const std::string*>(address);
             break;
         case FieldKind::Vec2: {
             const Vec2 p = *static_cast<const Vec2*>(address);
-            n = {p.x, p.y, 0.0, 0.0};
+            n = {Short(p.x), Short(p.y), 0.0, 0.0};
             break;
         }
         case FieldKind::Vec3: {
             const Vec3 p = *static_cast<const Vec3*>(address);
-            n = {p.x, p.y, p.z, 0.0};
+            n = {Short(p.x), Short(p.y), Short(p.z), 0.0};
             break;
         }
         case FieldKind::Quat: {
             const Vec3 e = static_cast<const Quat*>(address)->EulerAngles();
-            n = {e.x, e.y, e.z, 0.0};
+            n = {Short(e.x), Short(e.y), Short(e.z), 0.0};
             break;
         }
         case FieldKind::Color: {
             const Color c = *static_cast<const Color*>(address);
-            n = {c.r, c.g, c.b, c.a};
+            n = {Short(c.r), Short(c.g), Short(c.b), Short(c.a)};
             break;
         }
         case FieldKind::Enum:

@@ -27,6 +27,9 @@ public:
     static ContentValue Capture(const TypeDesc& type, const void* address, const IdOf& idOf);
     /// Every field of `type` read from `object`.
     static std::vector<FieldValue> CaptureFields(const TypeInfo& type, const void* object, const IdOf& idOf);
+    /// The double nearest the shortest text that reads back as `f` (0.1f is captured as 0.1),
+    /// so that saved files say what an author would have written.
+    static double Readable(float f);
 };
 
 }  // namespace platform
