@@ -13,6 +13,8 @@ namespace {
 
 using platform::ParticleEmitter;
 
+/// A looping effect in its steady state: about `count` particles alive, as many born as die
+/// every step.
 void BM_ParticleStep(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     platform::World world;
@@ -20,21 +22,27 @@ void BM_ParticleStep(benchmark::State& state) {
     object.SetActive(false);
     ParticleEmitter& fx = object.AddComponent<ParticleEmitter>();
     fx.SetLooping(true);
-    fx.SetMaxParticles(count);
-    fx.SetStartLifetime({1000.0f, 1000.0f});
+    fx.SetSeed(1);
+    fx.SetMaxParticles(2 * count);
+    fx.SetRateOverTime(static_cast<float>(count));
+    fx.SetStartLifetime({1.0f, 1.0f});
+    fx.SetStartSpeed({1.0f, 4.0f});
     fx.SetConeAngle(180.0f);
     fx.SetGravityModifier(1.0f);
     fx.SetDrag(0.5f);
     fx.SetSizeOverLifetime(platform::ValueCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f));
     object.SetActive(true);
-    fx.Emit(count);
+    for (int i = 0; i < 90; ++i) fx.Simulate(1.0f / 60.0f);
+    long long processed = 0;
     for (auto _ : state) {
         fx.Simulate(1.0f / 60.0f);
+        processed += fx.ParticleCount();
         benchmark::DoNotOptimize(fx.Particles().data());
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(processed);
+    state.counters["alive"] = static_cast<double>(fx.ParticleCount());
 }
-BENCHMARK(BM_ParticleStep)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_ParticleStep)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_ParticleBurstSpawn(benchmark::State& state) {
     platform::World world;
