@@ -93,7 +93,7 @@ TEST(RegisteredTypesTest, EnumFieldsKnowTheirNames) {
         ASSERT_NE(field, nullptr) << test.type << "." << test.field;
         ASSERT_EQ(field->type->kind, FieldKind::Enum);
         std::vector<std::string> names;
-        for (const auto& [name, value] : field->type->enumValues) names.push_back(name);
+        for (const auto& [name, value] : *field->type->enumValues) names.push_back(name);
         EXPECT_EQ(names, test.names) << test.type << "." << test.field;
     }
 }
