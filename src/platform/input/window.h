@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/render/shader_program.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    /// A hidden window only carries an OpenGL context (screenshots, tests).
+    bool hidden = false;
+    bool resizable = true;
+    bool vsync = true;
+    std::string title = "Siegeball";
+};
+
+/// Pixel size of a window or drawable.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+/// An SDL window with a current OpenGL context: 3.3 core where the driver offers it, else
+/// OpenGL ES 3.0. High-DPI aware: the drawable may have more pixels than the window has points.
+class Window {
+public:
+    /// Opens the window and makes its context current; throws `ApplicationError` on failure.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Size in window points (what mouse coordinates are in).
+    PixelSize Size() const;
+    /// Size in drawable pixels (what the renderer and the screen service use).
+    PixelSize DrawableSize() const;
+    void SwapBuffers();
+    void MakeCurrent();
+    std::uint32_t Id() const;
+    SDL_Window* Handle() const { return window_; }
+    GlslDialect Dialect() const { return dialect_; }
+    /// Whether buffer swaps wait for the display's refresh.
+    bool VsyncOn() const { return vsync_; }
+
+    /// Whether a real display (X11 or Wayland) can be opened. The offscreen and dummy video
+    /// drivers count only when asked for through SDL_VIDEODRIVER. `reason` says why not.
+    static bool DisplayAvailable(std::string* reason = nullptr);
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    GlslDialect dialect_ = GlslDialect::Core330;
+    bool vsync_ = false;
+};
+
+}  // namespace platform

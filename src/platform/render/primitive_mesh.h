@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/render/mesh_data.h"
+
+namespace platform {
+
+/// The built-in shapes a `MeshRenderer` can draw, in the usual unit sizes: a 1×1×1 box, a
+/// sphere of diameter 1, a capsule and a cylinder of height 2 and diameter 1 (along y), a cone
+/// of height 1 and base diameter 1 (apex up), and a 10×10 plane facing +y.
+enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+
+inline constexpr int kPrimitiveMeshCount = 6;
+
+/// Builds the triangles of a built-in shape.
+MeshData MakePrimitiveMesh(PrimitiveMesh shape);
+std::string_view PrimitiveMeshName(PrimitiveMesh shape);
+
+}  // namespace platform
