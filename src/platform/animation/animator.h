@@ -7,6 +7,7 @@
 #include "platform/base/event.h"
 #include "platform/base/ref.h"
 #include "platform/content/reflection.h"
+#include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/scene/component.h"
 
@@ -48,6 +49,7 @@ private:
     struct Target {
         Ref<SceneObject> object;
         Vec3 idlePosition;
+        Quat idleRotation;
         Vec3 idleEuler;
         Vec3 idleScale;
     };

@@ -49,7 +49,10 @@ public:
     float DragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
     /// Lets every pointer go without sending anything (after a screen change, say).
-    void Reset() { pointers_.clear(); }
+    void Reset() {
+        pointers_.clear();
+        ++resets_;
+    }
 
     /// Every raw event, before the UI handles it.
     Event<const PointerEvent&> PointerSubmitted;
@@ -75,6 +78,8 @@ private:
     World& world_;
     std::map<int, PointerState> pointers_;
     float dragThreshold_ = 10.0f;
+    /// Counts `Reset` calls, so that a handler resetting mid-event is not undone.
+    unsigned resets_ = 0;
 };
 
 }  // namespace platform
