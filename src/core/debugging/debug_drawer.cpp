@@ -25,12 +25,12 @@ void DebugDrawer::DebugWireSphere(platform::DebugLines& lines, platform::Vec3 po
         const float cosPrev = std::cos(previous);
         const float sinNow = std::sin(angle);
         const float cosNow = std::cos(angle);
-        lines.DrawLine({x, y + r * sinPrev, z + r * cosPrev}, {x, y + r * sinNow, z + r * cosNow}, color, duration,
-                       depthTest);
-        lines.DrawLine({x + r * cosPrev, y, z + r * sinPrev}, {x + r * cosNow, y, z + r * sinNow}, color, duration,
-                       depthTest);
-        lines.DrawLine({x + r * cosPrev, y + r * sinPrev, z}, {x + r * cosNow, y + r * sinNow, z}, color, duration,
-                       depthTest);
+        lines.DrawLine({x, y + r * sinPrev, z + r * cosPrev}, {x, y + r * sinNow, z + r * cosNow}, color,
+                       duration, depthTest);
+        lines.DrawLine({x + r * cosPrev, y, z + r * sinPrev}, {x + r * cosNow, y, z + r * sinNow}, color,
+                       duration, depthTest);
+        lines.DrawLine({x + r * cosPrev, y + r * sinPrev, z}, {x + r * cosNow, y + r * sinNow, z}, color,
+                       duration, depthTest);
         previous = angle;
     }
 }

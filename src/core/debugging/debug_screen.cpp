@@ -44,9 +44,12 @@ void DebugScreen::Reflect(platform::TypeBuilder<DebugScreen>& type) {
     type.Field("_fpsMeasurePeriod", &DebugScreen::_fpsMeasurePeriod);
 }
 
-DebugScreen::DebugScreen() : _heapSizeSource([] { return std::uint64_t{platform::HeapStats::UsedBytes()}; }) {}
+DebugScreen::DebugScreen()
+    : _heapSizeSource([] { return std::uint64_t{platform::HeapStats::UsedBytes()}; }) {}
 
-DebugScreen::~DebugScreen() { DetachAll(); }
+DebugScreen::~DebugScreen() {
+    DetachAll();
+}
 
 void DebugScreen::Initialize() {
     platform::Text* text = _debugText.Get();
@@ -63,7 +66,8 @@ void DebugScreen::Update() {
     if (icon == nullptr) throw platform::NullReferenceError();
     platform::SceneObject& iconObject = icon->GetObject();
     const float degrees = kIconDegreesPerSecond * Time().deltaTime;
-    iconObject.SetLocalRotation(iconObject.LocalRotation() * platform::Quat::AngleAxis(degrees, platform::Vec3::Forward()));
+    iconObject.SetLocalRotation(iconObject.LocalRotation() *
+                                platform::Quat::AngleAxis(degrees, platform::Vec3::Forward()));
 
     if (!_isInitialized) return;
     _fpsAccumulator += 1;
@@ -72,7 +76,8 @@ void DebugScreen::Update() {
 
 void DebugScreen::Measure() {
     // Truncated toward zero: the overlay shows whole frames per second.
-    _currentFps = static_cast<float>(static_cast<int>(static_cast<float>(_fpsAccumulator) / _fpsMeasurePeriod));
+    _currentFps =
+        static_cast<float>(static_cast<int>(static_cast<float>(_fpsAccumulator) / _fpsMeasurePeriod));
     _fpsAccumulator = 0;
     // Advance by one period, never jump to now: a late start catches up one frame at a time.
     _fpsNextPeriod += _fpsMeasurePeriod;
@@ -89,7 +94,9 @@ void DebugScreen::RedrawText() {
     text->SetText(std::move(shown));
 }
 
-void DebugScreen::OnDestroy() { DetachAll(); }
+void DebugScreen::OnDestroy() {
+    DetachAll();
+}
 
 void DebugScreen::OnRestartSceneButtonClicked() {
     if (!RestartScenePressed.Empty()) RestartScenePressed.Raise();
@@ -114,7 +121,8 @@ void DebugScreen::Attach(Attachment& attachment, const platform::Ref<platform::B
 
 void DebugScreen::DetachAll() {
     for (Attachment* attachment : {&_restartAttachment, &_skipAttachment, &_savingResetAttachment}) {
-        if (platform::Button* button = attachment->button.Get()) button->Clicked.Unsubscribe(attachment->token);
+        if (platform::Button* button = attachment->button.Get())
+            button->Clicked.Unsubscribe(attachment->token);
         attachment->button = nullptr;
         attachment->token = 0;
     }

@@ -57,7 +57,8 @@ private:
         platform::SubscriptionToken token = 0;
     };
 
-    void Attach(Attachment& attachment, const platform::Ref<platform::Button>& button, void (DebugScreen::*handler)());
+    void Attach(Attachment& attachment, const platform::Ref<platform::Button>& button,
+                void (DebugScreen::*handler)());
     void DetachAll();
     void Measure();
 

@@ -13,7 +13,9 @@ void UIScreen::Toggle(bool isEnabled) {
     Toggled.Raise(isEnabled);
 }
 
-void UIScreen::ToggleImmediately(bool isEnabled) { Toggle(isEnabled); }
+void UIScreen::ToggleImmediately(bool isEnabled) {
+    Toggle(isEnabled);
+}
 
 void UIScreen::Toggle(bool isEnabled, ToggleDone toggleDone) {
     Toggle(isEnabled);

@@ -9,12 +9,15 @@ UIScreens::UIScreens(const std::vector<platform::Ref<UIScreen>>& screens) : _scr
             OnDestroy();
             throw platform::NullReferenceError();
         }
-        const auto token = target->ToggledSolo.Subscribe([this](UIScreen& sender) { OnScreenToggledSolo(sender); });
+        const auto token =
+            target->ToggledSolo.Subscribe([this](UIScreen& sender) { OnScreenToggledSolo(sender); });
         _subscriptions.push_back({screen, token});
     }
 }
 
-UIScreens::~UIScreens() { OnDestroy(); }
+UIScreens::~UIScreens() {
+    OnDestroy();
+}
 
 void UIScreens::OnScreenToggledSolo(UIScreen& senderSreen) {
     for (const auto& screen : _screens) {

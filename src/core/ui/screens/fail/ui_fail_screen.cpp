@@ -10,7 +10,9 @@ void UIFailScreen::Reflect(platform::TypeBuilder<UIFailScreen>& type) {
     type.Field("_restartButton", &UIFailScreen::_restartButton);
 }
 
-UIFailScreen::~UIFailScreen() { Detach(); }
+UIFailScreen::~UIFailScreen() {
+    Detach();
+}
 
 void UIFailScreen::Awake() {
     platform::Button* button = _restartButton.Get();
@@ -18,7 +20,9 @@ void UIFailScreen::Awake() {
     _clickToken = button->Clicked.Subscribe([this] { OnRestartButtonPressed(); });
 }
 
-void UIFailScreen::OnDestroy() { Detach(); }
+void UIFailScreen::OnDestroy() {
+    Detach();
+}
 
 void UIFailScreen::OnRestartButtonPressed() {
     if (RestartPressed.Empty()) return;

@@ -10,7 +10,9 @@ void UIWinScreen::Reflect(platform::TypeBuilder<UIWinScreen>& type) {
     type.Field("_nextLevelButton", &UIWinScreen::_nextLevelButton);
 }
 
-UIWinScreen::~UIWinScreen() { Detach(); }
+UIWinScreen::~UIWinScreen() {
+    Detach();
+}
 
 void UIWinScreen::Awake() {
     platform::Button* button = _nextLevelButton.Get();
@@ -18,7 +20,9 @@ void UIWinScreen::Awake() {
     _clickToken = button->Clicked.Subscribe([this] { OnRestartButtonPressed(); });
 }
 
-void UIWinScreen::OnDestroy() { Detach(); }
+void UIWinScreen::OnDestroy() {
+    Detach();
+}
 
 void UIWinScreen::OnRestartButtonPressed() {
     if (NextLevelPressed.Empty()) return;
