@@ -1,0 +1,202 @@
+#include "platform/render/mesh_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/frustum.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shader_sources.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+namespace {
+
+MeshInstance MakeInstance(const Mat4& model, Quat rotation, Vec3 scale, Color color) {
+    MeshInstance instance;
+    std::memcpy(instance.model, model.m.data(), sizeof(instance.model));
+    instance.color[0] = color.r, instance.color[1] = color.g, instance.color[2] = color.b, instance.color[3] = color.a;
+    // For M = R·S the inverse transpose of the 3×3 part is R·S⁻¹: the rotation's columns over the scale.
+    const Mat4 r = Mat4::Rotation(rotation);
+    const float inv[3] = {scale.x != 0 ? 1.0f / scale.x : 0.0f, scale.y != 0 ? 1.0f / scale.y : 0.0f,
+                          scale.z != 0 ? 1.0f / scale.z : 0.0f};
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) instance.normalMatrix[column * 3 + row] = r.At(row, column) * inv[column];
+    }
+    return instance;
+}
+
+}  // namespace
+
+MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
+    : meshShader_(ShaderSources::Mesh().name, ShaderSources::Mesh().vertex, ShaderSources::Mesh().fragment, dialect),
+      shadowShader_(ShaderSources::ShadowDepth().name, ShaderSources::ShadowDepth().vertex,
+                    ShaderSources::ShadowDepth().fragment, dialect),
+      shadowMap_(shadowMapSize) {
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
+        meshes_[i] = std::make_unique<GpuMesh>(MakePrimitiveMesh(static_cast<PrimitiveMesh>(i)));
+    }
+}
+
+void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats) {
+    for (auto& list : opaque_) list.clear();
+    for (auto& list : casters_) list.clear();
+    for (auto& list : casterBoundsByMesh_) list.clear();
+    casterBounds_.clear();
+    transparent_.clear();
+    shadowsOn_ = light.shadows;
+
+    const Frustum frustum(view.viewProjection);
+    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->Visible()) continue;
+        ++stats.meshObjects;
+        const SceneObject& object = renderer->GetObject();
+        const Quat rotation = object.Rotation();
+        const Vec3 scale = object.LossyScale();
+        const Mat4 model = Mat4::TRS(object.Position(), rotation, scale);
+        const auto mesh = static_cast<std::size_t>(renderer->Mesh());
+        const Bounds bounds = meshes_[mesh]->LocalBounds().Transformed(model);
+        const bool visible = frustum.Intersects(bounds);
+        const Color color = renderer->GetColor();
+        const bool opaque = color.a >= 0.999f;
+        const bool casts = shadowsOn_ && renderer->CastShadows() && opaque;
+        if (!visible && !casts) {
+            ++stats.culledObjects;
+            continue;
+        }
+        const MeshInstance instance = MakeInstance(model, rotation, scale, color);
+        if (casts) {
+            casters_[mesh].push_back(instance);
+            casterBoundsByMesh_[mesh].push_back(bounds);
+            casterBounds_.push_back(bounds);
+        }
+        if (!visible) {
+            ++stats.culledObjects;
+            continue;
+        }
+        ++stats.drawnObjects;
+        if (opaque) {
+            opaque_[mesh].push_back(instance);
+        } else {
+            transparent_.push_back({renderer->Mesh(), Vec3::Distance(bounds.center, view.position), instance});
+        }
+    }
+
+    if (shadowsOn_) {
+        lightViewProjection_ =
+            ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_, shadowMap_.Size(), &shadowTexel_);
+        // Only casters inside the sun's box reach the map.
+        const Frustum lightFrustum(lightViewProjection_);
+        for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+            auto& list = casters_[mesh];
+            const auto& bounds = casterBoundsByMesh_[mesh];
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (lightFrustum.Intersects(bounds[i])) list[kept++] = list[i];
+            }
+            list.resize(kept);
+            stats.shadowCasters += static_cast<int>(kept);
+        }
+        const Mat4 bias = Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
+        shadowMatrix_ = bias * lightViewProjection_;
+    }
+
+    // Far first, so that see-through objects blend over what is behind them.
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+
+    upload_.clear();
+    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        casterRanges_[mesh] = {upload_.size(), casters_[mesh].size()};
+        upload_.insert(upload_.end(), casters_[mesh].begin(), casters_[mesh].end());
+        opaqueRanges_[mesh] = {upload_.size(), opaque_[mesh].size()};
+        upload_.insert(upload_.end(), opaque_[mesh].begin(), opaque_[mesh].end());
+    }
+    transparentRuns_.clear();
+    for (const Transparent& t : transparent_) {
+        if (transparentRuns_.empty() || transparentRuns_.back().first != t.mesh) {
+            transparentRuns_.push_back({t.mesh, {upload_.size(), 0}});
+        }
+        upload_.push_back(t.instance);
+        ++transparentRuns_.back().second.count;
+    }
+    instanceBuffer_.Upload(upload_.data(), upload_.size() * sizeof(MeshInstance));
+}
+
+void MeshPass::DrawShadows(RenderStats& stats) {
+    if (!shadowsOn_) return;
+    shadowMap_.BeginDraw();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Both sides go into the map, so that open shapes (planes) cast too; the offset keeps lit
+    // faces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadowShader_.Use();
+    shadowShader_.Set("uLightViewProjection", lightViewProjection_);
+    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        if (casterRanges_[mesh].count == 0) continue;
+        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), casterRanges_[mesh].first, casterRanges_[mesh].count);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void MeshPass::UseMeshShader(const RenderView& view, const LightSetup& light) {
+    meshShader_.Use();
+    meshShader_.Set("uViewProjection", view.viewProjection);
+    meshShader_.Set("uShadowMatrix", shadowMatrix_);
+    meshShader_.Set("uNormalOffset", shadowsOn_ ? shadowTexel_ * 1.5f : 0.0f);
+    meshShader_.Set("uToLight", light.toLight);
+    meshShader_.Set("uLightColor", light.color);
+    meshShader_.Set("uAmbientSky", light.ambientSky);
+    meshShader_.Set("uAmbientGround", light.ambientGround);
+    meshShader_.Set("uCameraPosition", view.position);
+    meshShader_.Set("uShadowStrength", light.shadowStrength);
+    meshShader_.Set("uSpecular", 0.15f);
+    meshShader_.Set("uShadowTexel", Vec2{1.0f / shadowMap_.Size(), 1.0f / shadowMap_.Size()});
+    meshShader_.Set("uShadowsOn", shadowsOn_ ? 1 : 0);
+    meshShader_.Set("uShadowMap", 1);
+    shadowMap_.BindTexture(1);
+}
+
+void MeshPass::DrawOpaque(const RenderView& view, const LightSetup& light, RenderStats& stats) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Triangles wind so that (b - a) × (c - a) points outwards; in this left-handed space that
+    // shows as clockwise on screen.
+    glFrontFace(GL_CW);
+    UseMeshShader(view, light);
+    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        if (opaqueRanges_[mesh].count == 0) continue;
+        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), opaqueRanges_[mesh].first, opaqueRanges_[mesh].count);
+        ++stats.drawCalls;
+    }
+}
+
+void MeshPass::DrawTransparent(const RenderView& view, const LightSetup& light, RenderStats& stats) {
+    if (transparentRuns_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    UseMeshShader(view, light);
+    for (const auto& [mesh, range] : transparentRuns_) {
+        meshes_[static_cast<int>(mesh)]->DrawInstanced(instanceBuffer_.Id(), range.first, range.count);
+        ++stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/render/gpu_buffer.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/primitive_mesh.h"
+#include "platform/render/render_view.h"
+#include "platform/render/shader_program.h"
+#include "platform/render/shadow_map.h"
+
+namespace platform {
+
+class World;
+
+/// Draws the scene's mesh renderers: culled against the camera, batched into one instanced
+/// draw per shape (opaque), shadow-mapped by the sun, see-through ones sorted back to front.
+class MeshPass {
+public:
+    MeshPass(GlslDialect dialect, int shadowMapSize);
+
+    /// Gathers, culls and uploads this frame's instances, and fits the shadow map.
+    void Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats);
+    /// Draws the casters into the shadow map (when the light casts shadows).
+    void DrawShadows(RenderStats& stats);
+    /// Draws the opaque instances into the bound target.
+    void DrawOpaque(const RenderView& view, const LightSetup& light, RenderStats& stats);
+    /// Draws the see-through instances (blending on, depth writes off).
+    void DrawTransparent(const RenderView& view, const LightSetup& light, RenderStats& stats);
+
+private:
+    struct Range {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    struct Transparent {
+        PrimitiveMesh mesh;
+        float distance;
+        MeshInstance instance;
+    };
+    void UseMeshShader(const RenderView& view, const LightSetup& light);
+
+    std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> meshes_;
+    ShaderProgram meshShader_;
+    ShaderProgram shadowShader_;
+    ShadowMap shadowMap_;
+    GpuBuffer instanceBuffer_;
+
+    // Scratch, kept between frames so that steady scenes do not allocate.
+    std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque_;
+    std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> casters_;
+    std::vector<Bounds> casterBounds_;
+    std::array<std::vector<Bounds>, kPrimitiveMeshCount> casterBoundsByMesh_;
+    std::vector<Transparent> transparent_;
+    std::vector<MeshInstance> upload_;
+    std::array<Range, kPrimitiveMeshCount> opaqueRanges_{};
+    std::array<Range, kPrimitiveMeshCount> casterRanges_{};
+    std::vector<std::pair<PrimitiveMesh, Range>> transparentRuns_;
+    Mat4 lightViewProjection_;
+    Mat4 shadowMatrix_;
+    float shadowTexel_ = 0.0f;
+    bool shadowsOn_ = false;
+};
+
+}  // namespace platform

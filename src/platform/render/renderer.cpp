@@ -1,0 +1,146 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/camera/camera.h"
+#include "platform/camera/screen.h"
+#include "platform/render/light.h"
+#include "platform/render/offscreen_target.h"
+#include "platform/render/render_environment.h"
+#include "platform/render/shader_sources.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+namespace {
+
+Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+std::shared_ptr<const Font> Renderer::SharedFont(FontStyle style, const std::string& directory) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const Font>> fonts;
+    const std::string path = Font::Locate(style, directory);
+    std::lock_guard lock(mutex);
+    auto& font = fonts[path];
+    if (font == nullptr) font = std::make_shared<const Font>(path);
+    return font;
+}
+
+Renderer::Renderer(World& world, RendererSettings settings)
+    : world_(world),
+      settings_(std::move(settings)),
+      sprites_(settings_.contentRoot),
+      meshes_(settings_.dialect, settings_.shadowMapSize),
+      lines_(settings_.dialect),
+      particles_(settings_.dialect),
+      ui_(settings_.dialect, SharedFont(FontStyle::Regular, settings_.fontDirectory),
+          SharedFont(FontStyle::Bold, settings_.fontDirectory)),
+      sky_(ShaderSources::Sky().name, ShaderSources::Sky().vertex, ShaderSources::Sky().fragment, settings_.dialect) {
+    glGenVertexArrays(1, &emptyVao_);
+    world_.AddSystem(*this);
+}
+
+Renderer::~Renderer() {
+    world_.RemoveSystem(*this);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+RenderView Renderer::ViewOf(const Camera& camera, int width, int height) {
+    RenderView view;
+    const SceneObject& eye = camera.GetObject();
+    view.view = camera.ViewMatrix();
+    view.projection = camera.ProjectionMatrix();
+    view.viewProjection = view.projection * view.view;
+    view.position = eye.Position();
+    const Quat rotation = eye.Rotation();
+    view.forward = rotation * Vec3::Forward();
+    view.right = rotation * Vec3::Right();
+    view.up = rotation * Vec3::Up();
+    view.fieldOfView = camera.FieldOfView();
+    view.aspect = camera.Aspect();
+    view.nearPlane = camera.NearClipPlane();
+    view.farPlane = camera.FarClipPlane();
+    view.width = width;
+    view.height = height;
+    return view;
+}
+
+LightSetup Renderer::GatherLight() const {
+    LightSetup setup;
+    const RenderEnvironment* environment = world_.FindObjectOfType<RenderEnvironment>();
+    setup.ambientSky = Rgb(environment != nullptr ? environment->AmbientSky() : RenderEnvironment::kDefaultAmbientSky);
+    setup.ambientGround =
+        Rgb(environment != nullptr ? environment->AmbientGround() : RenderEnvironment::kDefaultAmbientGround);
+    const Light* light = world_.FindObjectOfType<Light>();
+    if (light == nullptr) return setup;
+    setup.toLight = -light->GetObject().Forward().Normalized();
+    setup.color = Rgb(light->GetColor()) * light->Intensity();
+    setup.shadows = light->Shadows() && light->ShadowStrength() > 0.0f;
+    setup.shadowStrength = std::clamp(light->ShadowStrength(), 0.0f, 1.0f);
+    setup.shadowDistance = light->ShadowDistance();
+    return setup;
+}
+
+void Renderer::DrawSky(const RenderView& view) {
+    const RenderEnvironment* environment = world_.FindObjectOfType<RenderEnvironment>();
+    if (environment == nullptr) return;
+    sky_.Use();
+    sky_.Set("uInverseViewProjection", view.viewProjection.Inverse());
+    sky_.Set("uTop", environment->SkyTop());
+    sky_.Set("uHorizon", environment->SkyHorizon());
+    sky_.Set("uBottom", environment->SkyBottom());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+}
+
+void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
+    stats_ = {};
+    const Camera* camera = Camera::Main(world_);
+    std::optional<RenderView> view;
+    LightSetup light;
+    if (camera != nullptr) {
+        view = ViewOf(*camera, width, height);
+        light = GatherLight();
+        meshes_.Prepare(world_, *view, light, stats_);
+        meshes_.DrawShadows(stats_);
+    }
+    ui_.Build(world_, sprites_, stats_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    const Color clear = camera != nullptr ? camera->BackgroundColor() : Color::Black();
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view) {
+        DrawSky(*view);
+        meshes_.DrawOpaque(*view, light, stats_);
+        lines_.Draw(world_, *view, stats_);
+        meshes_.DrawTransparent(*view, light, stats_);
+        particles_.Draw(world_, *view, sprites_, stats_);
+    }
+    ui_.Draw(width, height, stats_);
+}
+
+void Renderer::Render() {
+    if (target_ != nullptr) {
+        DrawFrame(target_->Framebuffer(), target_->Width(), target_->Height());
+        return;
+    }
+    const Screen& screen = world_.Service<Screen>();
+    DrawFrame(0, screen.Width(), screen.Height());
+}
+
+}  // namespace platform

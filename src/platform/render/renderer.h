@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render/font.h"
+#include "platform/render/line_pass.h"
+#include "platform/render/mesh_pass.h"
+#include "platform/render/particle_pass.h"
+#include "platform/render/render_view.h"
+#include "platform/render/shader_program.h"
+#include "platform/render/sprite_library.h"
+#include "platform/render/ui_pass.h"
+#include "platform/scene/world_system.h"
+
+namespace platform {
+
+class Camera;
+class OffscreenTarget;
+class World;
+
+struct RendererSettings {
+    /// Where sprite PNGs are looked up (the content root).
+    std::string contentRoot;
+    /// A folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf; empty looks in the usual places.
+    std::string fontDirectory;
+    int shadowMapSize = 2048;
+    GlslDialect dialect = GlslDialect::Core330;
+};
+
+/// Draws a world with OpenGL: the sky, the lit and shadowed meshes, line strips and debug
+/// lines, particles, then the UI on top. As a world system it draws one frame in each
+/// frame's render step, into the window's framebuffer (sized by the `Screen` service) or an
+/// offscreen target. Made only by the window and screenshot paths: it needs a current
+/// OpenGL context for its whole life. It adds itself to the world and removes itself again.
+class Renderer : public WorldSystem {
+public:
+    /// Throws `ApplicationError` when a shader does not build or a font is missing.
+    Renderer(World& world, RendererSettings settings = {});
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws into `target` from now on; nullptr draws into the window again.
+    void SetTarget(const OffscreenTarget* target) { target_ = target; }
+    /// Draws the frame into framebuffer `framebuffer` of `width`×`height` pixels.
+    void DrawFrame(unsigned framebuffer, int width, int height);
+    /// What the last frame drew.
+    const RenderStats& Stats() const { return stats_; }
+
+    /// The view a camera gives (its matrices, its eye) on a `width`×`height` target.
+    static RenderView ViewOf(const Camera& camera, int width, int height);
+    /// The font of that style, baked once per process and shared.
+    static std::shared_ptr<const Font> SharedFont(FontStyle style, const std::string& directory = "");
+
+    void Render() override;
+
+private:
+    void DrawSky(const RenderView& view);
+    LightSetup GatherLight() const;
+
+    World& world_;
+    RendererSettings settings_;
+    const OffscreenTarget* target_ = nullptr;
+    SpriteLibrary sprites_;
+    MeshPass meshes_;
+    LinePass lines_;
+    ParticlePass particles_;
+    UiPass ui_;
+    ShaderProgram sky_;
+    unsigned emptyVao_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/render/sprite_library.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<std::string_view, 5> kShapes{"square", "rounded", "circle", "ring", "soft"};
+
+/// Coverage of a pixel by a shape given as a signed distance in pixels (negative inside).
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+float ShapeAlpha(std::string_view name, float x, float y, float size) {
+    // x, y: pixel centre relative to the middle, in pixels.
+    const float r = size * 0.5f;
+    const float d = std::sqrt(x * x + y * y);
+    if (name == "circle") return Coverage(d - (r - 1.0f));
+    if (name == "ring") return std::min(Coverage(d - (r - 1.0f)), Coverage(r * 0.72f - d));
+    if (name == "soft") {
+        const float t = std::clamp(d / r, 0.0f, 1.0f);
+        return (1.0f - t * t) * (1.0f - t * t);
+    }
+    if (name == "rounded") {
+        // Corners of radius `corner`, the rest straight.
+        const float corner = size * SpriteLibrary::kRoundedBorder;
+        const float qx = std::max(std::fabs(x) - (r - corner), 0.0f);
+        const float qy = std::max(std::fabs(y) - (r - corner), 0.0f);
+        return Coverage(std::sqrt(qx * qx + qy * qy) - (corner - 0.5f));
+    }
+    return 1.0f;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(std::string contentRoot) : root_(std::move(contentRoot)) {}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
+bool SpriteLibrary::IsBuiltIn(std::string_view name) {
+    return std::find(kShapes.begin(), kShapes.end(), name) != kShapes.end();
+}
+
+PixelBuffer SpriteLibrary::MakeShape(std::string_view name, int size) {
+    if (!IsBuiltIn(name)) throw ArgumentError("No built-in shape is called '" + std::string(name) + "'");
+    PixelBuffer image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f - size * 0.5f;
+            const float cy = static_cast<float>(y) + 0.5f - size * 0.5f;
+            std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(ShapeAlpha(name, cx, cy, static_cast<float>(size)) * 255.0f));
+        }
+    }
+    return image;
+}
+
+const Texture& SpriteLibrary::White() { return *Get("square").texture; }
+
+const SpriteLibrary::Sprite& SpriteLibrary::Get(const std::string& path, std::string_view fallbackShape) {
+    const std::string key = path.empty() ? std::string(fallbackShape) : path;
+    if (auto found = sprites_.find(key); found != sprites_.end()) return found->second;
+    Sprite sprite;
+    if (IsBuiltIn(key)) {
+        const int size = key == "square" ? 4 : key == "rounded" ? 64 : 128;
+        auto texture = std::make_unique<Texture>(MakeShape(key, size));
+        sprite.texture = texture.get();
+        sprite.nineSlice = key == "rounded";
+        sprite.uvBorder = sprite.nineSlice ? kRoundedBorder : 0.0f;
+        textures_[key] = std::move(texture);
+    } else {
+        const std::filesystem::path file = std::filesystem::path(root_) / key;
+        try {
+            PixelBuffer image = PixelBuffer::LoadImage(file.string());
+            auto texture = std::make_unique<Texture>(image);
+            sprite.texture = texture.get();
+            sprite.aspect = static_cast<float>(image.width) / static_cast<float>(std::max(image.height, 1));
+            textures_[key] = std::move(texture);
+        } catch (const ApplicationError& e) {
+            Log::Warning(std::string("Sprite '") + key + "' shows as a square: " + e.what());
+            sprite = Get("square");
+        }
+    }
+    return sprites_.emplace(key, sprite).first->second;
+}
+
+}  // namespace platform
