@@ -77,6 +77,10 @@ std::shared_ptr<const ParsedFile> ContentLibrary::ReadAndParse(const std::string
         return file;
     }
     std::error_code error;
+    if (!std::filesystem::is_regular_file(location, error)) {
+        file->faults.push_back({path, "", "no content file '" + path + "'"});
+        return file;
+    }
     const std::uintmax_t size = std::filesystem::file_size(location, error);
     if (error) {
         file->faults.push_back({path, "", "cannot read the file: " + error.message()});
