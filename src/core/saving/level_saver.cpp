@@ -15,4 +15,8 @@ int LevelSaver::GetLevelIndex() const {
     return _store->HasKey(_levelKey) ? _store->GetInt(_levelKey) : 0;
 }
 
+void LevelSaver::Reset() {
+    _store->DeleteKey(_levelKey);
+}
+
 }  // namespace Core::Saving
