@@ -90,6 +90,11 @@ struct DamagedCase {
     std::string contents;
 };
 
+// Test names carry the case; this keeps CTest from printing the raw bytes.
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyValueStoreDamagedFile : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(KeyValueStoreDamagedFile, IsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {

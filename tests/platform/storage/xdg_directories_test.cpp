@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/storage/temp_dir.h"
 
 namespace {
@@ -15,6 +17,11 @@ struct XdgCase {
     const char* dataDir;
     const char* stateDir;
 };
+
+// Test names carry the case; this keeps CTest from printing the raw bytes.
+void PrintTo(const XdgCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class XdgDirectoriesTest : public testing::TestWithParam<XdgCase> {};
 
