@@ -7,6 +7,49 @@ namespace {
 
 using RigidBodyTest = PhysicsFixture;
 
+/// Frames the loop runs, and how many physics steps of 0.02 s they must make.
+struct Fall {
+    const char* name;
+    float frameTime;
+    int frames;
+    float timeScale;
+    float mass;
+    int expectedSteps;
+};
+
+class FallTest : public PhysicsFixture, public testing::WithParamInterface<Fall> {};
+
+TEST_P(FallTest, FallsAsFarAsGravityTakesItInTheStepsTheFrameLoopRan) {
+    const Fall& row = GetParam();
+    world.Time().timeScale = row.timeScale;
+    SceneObject& ball = Ball("Ball", {2, 100, -3}, 0.25f, row.mass);
+
+    for (int i = 0; i < row.frames; ++i) world.Frame(row.frameTime);
+
+    // Each step adds g·dt to the velocity, then moves by the new velocity for dt.
+    const float dt = 0.02f;
+    const auto n = static_cast<float>(row.expectedSteps);
+    const float drop = 9.81f * dt * dt * n * (n + 1.0f) / 2.0f;
+    EXPECT_NEAR(100.0f - ball.Position().y, drop, 1e-3f);
+    EXPECT_NEAR(ball.GetComponent<RigidBody>()->Velocity().y, -9.81f * dt * n, 1e-3f);
+    EXPECT_EQ(ball.Position().x, 2.0f);
+    EXPECT_EQ(ball.Position().z, -3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(RigidBody, FallTest,
+                         testing::Values(Fall{"OneStep", 0.02f, 1, 1.0f, 1.0f, 1},
+                                         Fall{"OneSecondAtSixtyFrames", 1.0f / 60.0f, 60, 1.0f, 1.0f, 50},
+                                         Fall{"HeavyBallFallsAlike", 1.0f / 60.0f, 60, 1.0f, 7.0f, 50},
+                                         // Two steps, then three: the loop carries the remainder.
+                                         Fall{"LongFrames", 0.05f, 10, 1.0f, 1.0f, 25},
+                                         // A frame counts for 0.1 s at most.
+                                         Fall{"ClampedFrames", 0.5f, 4, 1.0f, 1.0f, 20},
+                                         Fall{"HalfSpeed", 1.0f / 60.0f, 60, 0.5f, 1.0f, 25},
+                                         Fall{"Paused", 1.0f / 60.0f, 60, 0.0f, 1.0f, 0},
+                                         // Eight steps a frame at most; the rest is dropped.
+                                         Fall{"FastForwardCapped", 0.1f, 3, 2.0f, 1.0f, 24}),
+                         [](const testing::TestParamInfo<Fall>& row) { return std::string(row.param.name); });
+
 struct Blast {
     const char* name;
     ForceMode mode;
@@ -27,12 +70,17 @@ TEST_P(ExplosionTest, PushesAwayFromTheCentreFallingOffToNothingAtTheRadius) {
         Vec3 offset;
         float mass;
         float falloff;
+        /// Which way the push goes; right at the centre there is no "away", so it lifts.
+        Vec3 direction;
     };
-    const std::vector<Target> targets{{{0.1f, 0, 0}, 2.0f, 0.99f},  // near the centre
-                                      {{0, 0, -5}, 2.0f, 0.5f},     // at half the radius
-                                      {{3, 4, 0}, 4.0f, 0.5f},  // half the radius again, heavier, off an axis
-                                      {{0, -12, 0}, 2.0f, 0.0f},     // beyond the radius
-                                      {{0, 10.0f, 0}, 2.0f, 0.0f}};  // right at it
+    const std::vector<Target> targets{
+        {{0, 0, 0}, 2.0f, 1.0f, Vec3::Up()},         // at the centre: full force
+        {{1, 0, 0}, 2.0f, 0.9f, {1, 0, 0}},          // near it
+        {{0, 0, -5}, 2.0f, 0.5f, {0, 0, -1}},        // at half the radius
+        {{3, 4, 0}, 4.0f, 0.5f, {0.6f, 0.8f, 0}},    // half the radius again, heavier, off an axis
+        {{0, -7.5f, 0}, 2.0f, 0.25f, Vec3::Down()},  // three quarters out
+        {{0, -12, 0}, 2.0f, 0.0f, Vec3::Down()},     // beyond the radius
+        {{0, 10.0f, 0}, 2.0f, 0.0f, Vec3::Up()}};    // right at it
     std::vector<RigidBody*> bodies;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         SceneObject& o =
@@ -45,14 +93,12 @@ TEST_P(ExplosionTest, PushesAwayFromTheCentreFallingOffToNothingAtTheRadius) {
 
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Target& t = targets[i];
-        const Vec3 expected = t.offset.Normalized() * (force * t.falloff * blast.perForce / t.mass);
+        const Vec3 expected = t.direction * (force * t.falloff * blast.perForce / t.mass);
         const Vec3 v = bodies[i]->Velocity();
         EXPECT_NEAR(v.x, expected.x, 1e-3f) << i;
         EXPECT_NEAR(v.y, expected.y, 1e-3f) << i;
         EXPECT_NEAR(v.z, expected.z, 1e-3f) << i;
     }
-    const float near = bodies[0]->Velocity().Magnitude();
-    EXPECT_NEAR(bodies[1]->Velocity().Magnitude() / near, 0.5f / 0.99f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(RigidBody, ExplosionTest,
@@ -221,6 +267,12 @@ TEST_F(RigidBodyTest, FastSmallBallDoesNotTunnelThroughAThinWall) {
 /// How the support under a resting ball goes away.
 enum class Removal { MovedAway, Disabled, Deactivated, Destroyed, MadeDynamicAndPulledAway };
 
+std::string RemovalName(const testing::TestParamInfo<Removal>& row) {
+    constexpr const char* names[] = {"MovedAway", "Disabled", "Deactivated", "Destroyed",
+                                     "MadeDynamicAndPulledAway"};
+    return names[static_cast<int>(row.param)];
+}
+
 class SupportTest : public PhysicsFixture, public testing::WithParamInterface<Removal> {};
 
 TEST_P(SupportTest, BallRestingOnASupportFallsWhenTheSupportGoes) {
@@ -262,7 +314,8 @@ TEST_P(SupportTest, BallRestingOnASupportFallsWhenTheSupportGoes) {
 
 INSTANTIATE_TEST_SUITE_P(RigidBody, SupportTest,
                          testing::Values(Removal::MovedAway, Removal::Disabled, Removal::Deactivated,
-                                         Removal::Destroyed, Removal::MadeDynamicAndPulledAway));
+                                         Removal::Destroyed, Removal::MadeDynamicAndPulledAway),
+                         RemovalName);
 
 TEST_F(RigidBodyTest, GravityDragAndForcesAct) {
     SceneObject& floating = Ball("Floating", {0, 5, 0});

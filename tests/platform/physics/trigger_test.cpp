@@ -86,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     sensor.SetIsTrigger(true);
                                 },
                                 {{"Wall", "Sweeper"}, {"Sweeper", "Wall"}}},
+                    PassThrough{
+                        "KinematicBodyThroughStaticTrigger",
+                        [](PassThroughTest& test) {
+                            test.StaticBox("Gate", {0, 0, 0}, {0.5f, 2, 2}, true);
+                            test.Kinematic("Warrior", {-3, 0, 0}, {5, 0, 0}).AddComponent<CapsuleCollider>();
+                        },
+                        {{"Gate", "Warrior"}, {"Warrior", "Gate"}}},
                     PassThrough{"DynamicBodyThroughTriggerCarriedByKinematicBody",
                                 [](PassThroughTest& test) {
                                     SceneObject& carrier = test.Kinematic("Carrier", {0, 0, 0}, {0, 0, 0.5f});
