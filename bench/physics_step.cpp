@@ -85,10 +85,12 @@ public:
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
         boxShape_.setMargin(kBoxMargin);
-        ground_.setCollisionShape(&groundShape_);
-        ground_.setFriction(kFriction);
-        ground_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        world_.addCollisionObject(&ground_);
+        // The usual static ground: a body of no mass, which Bullet keeps asleep.
+        btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape_);
+        groundInfo.m_friction = kFriction;
+        groundInfo.m_restitution = 0.0f;
+        ground_ = std::make_unique<btRigidBody>(groundInfo);
+        world_.addRigidBody(ground_.get());
         btVector3 inertia;
         boxShape_.calculateLocalInertia(1.0f, inertia);
         for (const Placement& p : Layout(pile)) {
@@ -108,7 +110,7 @@ public:
     }
     ~PlainScene() {
         for (auto& body : bodies_) world_.removeRigidBody(body.get());
-        world_.removeCollisionObject(&ground_);
+        world_.removeRigidBody(ground_.get());
     }
     PlainScene(const PlainScene&) = delete;
     PlainScene& operator=(const PlainScene&) = delete;
@@ -128,7 +130,7 @@ private:
     btDiscreteDynamicsWorld world_;
     btBoxShape groundShape_;
     btBoxShape boxShape_;
-    btCollisionObject ground_;
+    std::unique_ptr<btRigidBody> ground_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
