@@ -83,7 +83,7 @@ TEST_F(ContactTest, DynamicBodiesHittingEachOtherBothHearIt) {
     EXPECT_EQ(lowerLog.contacts[1].object.Get(), &upper);
 }
 
-/// Deactivates every object it touches and destroys itself, in the middle of the dispatch.
+/// Deactivates its victims and destroys the object it touched, in the middle of the dispatch.
 class Spoiler : public Component {
 public:
     void OnContactStart(const Contact& contact) override {
@@ -99,24 +99,36 @@ public:
     int heard = 0;
 };
 
+/// Counts contact reports into a counter the test owns, which outlives the object.
+class ContactTally : public Component {
+public:
+    void OnContactStart(const Contact&) override { ++*count; }
+    int* count = nullptr;
+};
+
 TEST_F(ContactTest, HandlersMayDeactivateAndDestroyObjectsDuringTheDispatch) {
     SceneObject& ground = Ground();
     SceneObject& first = Ball("First", {-1, 2, 0});
     SceneObject& second = Ball("Second", {1, 2, 0});
     auto& spoiler = ground.AddComponent<Spoiler>();
     spoiler.victims = {&first, &second};
-    auto& firstLog = first.AddComponent<Recorder>();
-    auto& secondLog = second.AddComponent<Recorder>();
+    int firstHeard = 0;
+    int secondHeard = 0;
+    first.AddComponent<ContactTally>().count = &firstHeard;
+    second.AddComponent<ContactTally>().count = &secondHeard;
+    const Ref<SceneObject> firstRef(&first);
+    const Ref<SceneObject> secondRef(&second);
 
     Seconds(1.0f);
 
     // Both balls landed in the same step; the first report deactivated both, so neither ball
     // heard its contact and the second pair was not reported to the ground either.
     EXPECT_EQ(spoiler.heard, 1);
-    EXPECT_TRUE(firstLog.contacts.empty());
-    EXPECT_TRUE(secondLog.contacts.empty());
-    Steps(5);
-    EXPECT_EQ(world.ActiveScene().FindRoot("First"), nullptr) << "destroyed at the end of that frame";
+    EXPECT_EQ(firstHeard, 0);
+    EXPECT_EQ(secondHeard, 0);
+    EXPECT_FALSE(firstRef) << "the ball reported first was destroyed at the end of that frame";
+    ASSERT_TRUE(secondRef);
+    EXPECT_FALSE(second.IsActiveInHierarchy());
 }
 
 /// Fails loudly in its contact hook.
