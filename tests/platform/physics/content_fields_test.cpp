@@ -1,69 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <variant>
+#include <filesystem>
 
 #include "physics_fixture.h"
-#include "platform/content/reflection.h"
+#include "platform/content/content_loader.h"
 
 namespace physics_test {
 namespace {
 
-using FieldValue = std::variant<bool, int, float, Vec3>;
-
-/// A component made by its registered name with fields written by name, as the content loader
-/// does: construction defaults first, then the authored fields, then the hooks.
-ComponentTemplate Authored(const std::string& type, std::map<std::string, FieldValue> fields) {
-    const TypeInfo* info = TypeRegistry::Instance().Find(type);
-    EXPECT_NE(info, nullptr) << type;
-    ComponentTemplate t;
-    t.typeName = type;
-    t.create = [info] { return info->createComponent(); };
-    t.configure = [info, type, fields](Component& c, const InstanceMap&) {
-        for (const auto& [name, value] : fields) {
-            const FieldInfo* field = info->FindField(name);
-            ASSERT_NE(field, nullptr) << type << "." << name;
-            void* address = field->address(info->self(&c));
-            std::visit([&](auto v) { *static_cast<decltype(v)*>(address) = v; }, value);
-        }
-    };
-    return t;
-}
+const std::filesystem::path kContent = std::filesystem::path(SIEGEBALL_TEST_DATA) / "physics";
 
 using ContentFieldsTest = PhysicsFixture;
 
+// The bodies come from authored JSON through the content loader: construction defaults
+// first, then the authored fields, then the hooks.
 TEST_F(ContentFieldsTest, AuthoredFieldsShapeTheBodiesBuiltFromATemplate) {
-    ObjectTemplate crate;
-    crate.name = "Crate";
-    crate.position = {0, 0, 0};
-    crate.components.push_back(
-        Authored("RigidBody", {{"mass", 3.0f}, {"isKinematic", true}, {"useGravity", false}}));
-    crate.components.push_back(Authored("BoxCollider", {{"size", Vec3{2, 2, 2}}, {"center", Vec3{0, 1, 0}}}));
-    ObjectTemplate pole;
-    pole.name = "Pole";
-    pole.position = {5, 0, 0};
-    pole.components.push_back(
-        Authored("CapsuleCollider",
-                 {{"radius", 0.25f}, {"height", 3.0f}, {"direction", 0}, {"center", Vec3{0, 0, 0}}}));
-    crate.children.push_back(pole);
-    ObjectTemplate ghost;
-    ghost.name = "Ghost";
-    ghost.position = {-5, 0, 0};
-    ghost.components.push_back(Authored("SphereCollider", {{"radius", 1.0f}, {"enabled", false}}));
-    crate.children.push_back(ghost);
-    ObjectTemplate sensor;
-    sensor.name = "Sensor";
-    sensor.position = {0, 0, 5};
-    sensor.components.push_back(Authored("SphereCollider", {{"radius", 1.0f}, {"isTrigger", true}}));
-    crate.children.push_back(sensor);
-    ObjectTemplate drifter;
-    drifter.name = "Drifter";
-    drifter.position = {0, 0, -5};
-    drifter.components.push_back(Authored("RigidBody", {{"drag", 1.0f}, {"angularDrag", 0.5f}}));
-    drifter.components.push_back(Authored("SphereCollider", {}));
-
-    SceneObject& root = world.Instantiate(crate);
-    world.Instantiate(drifter);
+    auto& loader = world.Service<ContentLoader>();
+    loader.SetContentRoot(kContent);
+    SceneObject& root = loader.Instantiate({"templates/crate_rig.json"});
+    loader.Instantiate({"templates/drifter.json"});
     Seconds(0.5f);
 
     auto* body = root.GetComponent<RigidBody>();
