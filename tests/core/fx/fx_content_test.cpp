@@ -26,9 +26,15 @@ struct NeededEffect {
     std::optional<float> lifetime;
 };
 const NeededEffect kNeeded[] = {
-    {"ArrowHit", 2.0f},        {"FireExplosion", 2.0f},       {"LargeExplosion", 3.0f},
-    {"PointsRefresh", 3.0f},   {"PointBombFireUp", {}},       {"BallCollision/Player", 1.0f},
-    {"BallCollision/Enemy", 1.0f}, {"WarriorSpawn/Player", 2.0f}, {"WarriorSpawn/Enemy", 2.0f},
+    {"ArrowHit", 2.0f},
+    {"FireExplosion", 2.0f},
+    {"LargeExplosion", 3.0f},
+    {"PointsRefresh", 3.0f},
+    {"PointBombFireUp", {}},
+    {"BallCollision/Player", 1.0f},
+    {"BallCollision/Enemy", 1.0f},
+    {"WarriorSpawn/Player", 2.0f},
+    {"WarriorSpawn/Enemy", 2.0f},
 };
 
 class ShippedEffects : public testing::Test {
@@ -87,7 +93,8 @@ TEST_F(ShippedEffects, EveryNeededEffectIsFoundOnceAndShowsWithinItsLifetime) {
         w.app.RunFor(0.1);
         EXPECT_GT(LiveParticles(*fx), 0) << "visible as soon as it plays";
         for (const auto& p : Emitters(*fx)[0]->Particles()) {
-            EXPECT_LT((p.position - platform::Vec3{3, 1, 0}).Magnitude(), 8.0f) << "particles start at the effect";
+            EXPECT_LT((p.position - platform::Vec3{3, 1, 0}).Magnitude(), 8.0f)
+                << "particles start at the effect";
         }
         if (!needed.lifetime) {
             w.app.RunFor(10.0);
@@ -109,7 +116,8 @@ TEST_F(ShippedEffects, EveryNeededEffectIsFoundOnceAndShowsWithinItsLifetime) {
 
 TEST_F(ShippedEffects, TeamVariantsWearTheirTeamsColours) {
     FXPlayer player = installer.CreateFXPlayer();
-    for (const char* id : {"BallCollision/Player", "WarriorSpawn/Player", "BallCollision/Enemy", "WarriorSpawn/Enemy"}) {
+    for (const char* id :
+         {"BallCollision/Player", "WarriorSpawn/Player", "BallCollision/Enemy", "WarriorSpawn/Enemy"}) {
         SCOPED_TRACE(id);
         const bool player_side = std::string(id).ends_with("/Player");
         for (ParticleEmitter* e : Emitters(player.Create(id))) {

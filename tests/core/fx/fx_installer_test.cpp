@@ -30,7 +30,9 @@ public:
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
-    void Write(const std::string& path, const std::string& text) const { std::ofstream(root_ / path) << text; }
+    void Write(const std::string& path, const std::string& text) const {
+        std::ofstream(root_ / path) << text;
+    }
     /// A template whose root carries an effect with that id and one child named `look`.
     void WriteEffect(const std::string& path, const std::string& id, const std::string& look) const {
         Write(path, R"({"type": "template", "root": {"name": "FX", "position": [1, 2, 3],
@@ -99,7 +101,8 @@ TEST_F(FXInstallerTest, LoadsInListOrderAndKeepsTheTemplatesInactive) {
     FXPlayer player = installer.CreateFXPlayer();
     FXEffect& fx = player.Create("Same");
     EXPECT_NE(fx.GetObject().Find("First look"), nullptr) << "the earlier template in the list wins";
-    EXPECT_EQ(fx.GetObject().Position(), (platform::Vec3{1, 2, 3})) << "the copy stands where the file places it";
+    EXPECT_EQ(fx.GetObject().Position(), (platform::Vec3{1, 2, 3}))
+        << "the copy stands where the file places it";
     EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Dublicate detected at ID: Same. Selecting first"), 1);
 }
 
