@@ -37,6 +37,9 @@ const NeededEffect kNeeded[] = {
     {"WarriorSpawn/Enemy", 2.0f},
 };
 
+/// Frames at the start of each effect in which every one of its emitters must have shown.
+constexpr int kWatchedFrames = 48;
+
 class ShippedEffects : public testing::Test {
 protected:
     ShippedEffects() {
@@ -90,9 +93,22 @@ TEST_F(ShippedEffects, EveryNeededEffectIsFoundOnceAndShowsWithinItsLifetime) {
         if (needed.lifetime) created.StopAfter(*needed.lifetime);
         platform::Ref<FXEffect> fx = &created.AtPosition({3, 1, 0}).Play();
 
-        w.app.RunFor(0.1);
-        EXPECT_GT(LiveParticles(*fx), 0) << "visible as soon as it plays";
-        for (const auto& p : Emitters(*fx)[0]->Particles()) {
+        // Every part of the effect shows something early on, not only the effect as a whole.
+        const std::vector<ParticleEmitter*> emitters = Emitters(*fx);
+        std::vector<int> most(emitters.size(), 0);
+        for (int frame = 1; frame <= kWatchedFrames; ++frame) {
+            w.app.Step();
+            for (std::size_t i = 0; i < emitters.size(); ++i) {
+                most[i] = std::max(most[i], emitters[i]->ParticleCount());
+            }
+            if (frame == 6) {
+                EXPECT_GT(LiveParticles(*fx), 0) << "visible as soon as it plays";
+            }
+        }
+        for (std::size_t i = 0; i < emitters.size(); ++i) {
+            EXPECT_GT(most[i], 0) << emitters[i]->GetObject().Name() << " never emits";
+        }
+        for (const auto& p : emitters[0]->Particles()) {
             EXPECT_LT((p.position - platform::Vec3{3, 1, 0}).Magnitude(), 8.0f)
                 << "particles start at the effect";
         }
@@ -105,7 +121,7 @@ TEST_F(ShippedEffects, EveryNeededEffectIsFoundOnceAndShowsWithinItsLifetime) {
             continue;
         }
         // Everything has faded just before the lifetime ends, so nothing is cut off.
-        w.app.RunFor(*needed.lifetime - 0.1 - 2 * platform::HeadlessApp::kFrameTime);
+        w.app.RunFor(*needed.lifetime - (kWatchedFrames + 2) * platform::HeadlessApp::kFrameTime);
         ASSERT_TRUE(fx);
         for (ParticleEmitter* e : Emitters(*fx)) EXPECT_FALSE(e->IsAlive()) << e->GetObject().Name();
         w.app.RunFor(0.1);
