@@ -34,7 +34,8 @@ FXEffect& FXEffect::SetParent(platform::SceneObject* parent) {
 
 FXEffect& FXEffect::StopAfter(float time) {
     ThrowIfPlaying();
-    if (time <= 0.0f) throw platform::ArgumentError("Time must be larger than 0");
+    // Written so that NaN is refused too: it is not larger than 0, and would never come due.
+    if (!(time > 0.0f)) throw platform::ArgumentError("Time must be larger than 0");
     _stopTime = time;
     return *this;
 }

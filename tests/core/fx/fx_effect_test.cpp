@@ -1,6 +1,7 @@
 #include "core/fx/fx_effect.h"
 
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(FXEffectTest, WithoutAtPositionTheEffectStandsAtTheOrigin) {
 
 TEST_F(FXEffectTest, StopAfterRejectsTimesThatAreNotPositive) {
     FXEffect& fx = Create().StopAfter(3);
-    for (float time : {0.0f, -0.0f, -1.0f, -0.001f}) {
+    for (float time : {0.0f, -0.0f, -1.0f, -0.001f, std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(time);
         try {
             fx.StopAfter(time);
