@@ -11,7 +11,8 @@
 #endif
 
 #if defined(SIEGEBALL_HEAP_FROM_ASAN)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's allocator interface; declared here because GCC installs no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif

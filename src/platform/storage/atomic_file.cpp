@@ -49,7 +49,10 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     }
 
     // Hidden and unique, so that two writers never share a temporary file.
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (folder / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         error = Describe("Cannot create a temporary file in", folder, errno);

@@ -39,7 +39,9 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
     candidate += ".corrupt";
     for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate)); ++n) {
         candidate = file;
-        candidate += "." + std::to_string(n) + ".corrupt";
+        candidate += ".";
+        candidate += std::to_string(n);
+        candidate += ".corrupt";
     }
     return candidate;
 }

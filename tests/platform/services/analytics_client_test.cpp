@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "platform/base/log.h"
@@ -52,9 +51,9 @@ TEST(AnalyticsClient, AppendsOneJsonLinePerEventWithTimeSessionAndKind) {
 
     std::vector<Json> lines = Lines(file);
     ASSERT_EQ(lines.size(), 5u);
-    const std::regex utc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
     for (const Json& line : lines) {
-        EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(), utc)) << line;
+        EXPECT_THAT(line["time"].get<std::string>(),
+                    testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z"));
         EXPECT_EQ(line["session"], client.SessionId());
     }
     EXPECT_EQ(Keys(lines[0]), (std::vector<std::string>{"time", "session", "kind"}));
