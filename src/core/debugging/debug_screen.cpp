@@ -59,6 +59,12 @@ void DebugScreen::Initialize() {
     Attach(_skipAttachment, _skipLevelButton, &DebugScreen::OnSkipLevelButtonClicked);
     Attach(_savingResetAttachment, _savingResetPressed, &DebugScreen::OnSavingResetButtonClicked);
     _isInitialized = true;
+    // The first period starts now: counting from the start of the run would show a burst of
+    // readings of one frame each until the periods had caught up with the clock.
+    _fpsAccumulator = 0;
+    _fpsNextPeriod = static_cast<float>(Time().realtimeSinceStartup) + _fpsMeasurePeriod;
+    _memHeap = static_cast<std::int64_t>(_heapSizeSource() / kBytesPerMiB);
+    RedrawText();
 }
 
 void DebugScreen::Update() {
@@ -70,19 +76,27 @@ void DebugScreen::Update() {
                                 platform::Quat::AngleAxis(degrees, platform::Vec3::Forward()));
 
     if (!_isInitialized) return;
+    // The frame that ends a period is the first of the next one, so that every period counts
+    // the frames that ended inside it.
+    // A period restarted after a stall begins at the end of this frame, which is then in neither.
+    if (Time().realtimeSinceStartup > _fpsNextPeriod && Measure()) return;
     _fpsAccumulator += 1;
-    if (Time().realtimeSinceStartup > _fpsNextPeriod) Measure();
 }
 
-void DebugScreen::Measure() {
+bool DebugScreen::Measure() {
     // Truncated toward zero: the overlay shows whole frames per second.
     _currentFps =
         static_cast<float>(static_cast<int>(static_cast<float>(_fpsAccumulator) / _fpsMeasurePeriod));
     _fpsAccumulator = 0;
-    // Advance by one period, never jump to now: a late start catches up one frame at a time.
     _fpsNextPeriod += _fpsMeasurePeriod;
+    // After a stall of more than a period (a paused or hidden window), start afresh rather than
+    // measure on every frame until the periods have caught up.
+    const auto now = static_cast<float>(Time().realtimeSinceStartup);
+    const bool restarted = _fpsNextPeriod <= now;
+    if (restarted) _fpsNextPeriod = now + _fpsMeasurePeriod;
     _memHeap = static_cast<std::int64_t>(_heapSizeSource() / kBytesPerMiB);
     RedrawText();
+    return restarted;
 }
 
 void DebugScreen::RedrawText() {

@@ -32,7 +32,9 @@ public:
     platform::Event<> SkipLevelPressed;
     platform::Event<> SavingResetPressed;
 
-    /// Takes the label's text as the pattern and attaches the buttons. Called once at start-up.
+    /// Takes the label's text as the pattern, attaches the buttons, starts the first measuring
+    /// period and shows the heap at once (the frame rate reads 00.0 until the period ends).
+    /// Called once at start-up.
     void Initialize();
 
     /// Spins the icon; once initialised, counts frames and measures once per period.
@@ -60,7 +62,9 @@ private:
     void Attach(Attachment& attachment, const platform::Ref<platform::Button>& button,
                 void (DebugScreen::*handler)());
     void DetachAll();
-    void Measure();
+    /// Takes a reading and moves on to the next period; true when that period had to restart
+    /// from now because the clock had run more than a period ahead.
+    bool Measure();
 
     platform::Ref<platform::Text> _debugText;
     platform::Ref<platform::Image> _processingIcon;

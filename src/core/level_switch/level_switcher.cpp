@@ -6,7 +6,6 @@
 #include "core/level_switch/i_level_installer.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace Core::LevelSwitch {
@@ -27,7 +26,7 @@ std::vector<ILevelInstaller*> FindInstallers(const platform::Scene& scene) {
 
 }  // namespace
 
-LevelSwitcher::LevelSwitcher(std::vector<LevelSwitchScene> scenes, ILevelSceneLoader& loader)
+LevelSwitcher::LevelSwitcher(std::vector<LevelSwitchScene> scenes, platform::ContentLoader& loader)
     : _scenes(std::move(scenes)), _loader(&loader) {}
 
 void LevelSwitcher::Initialize(IGameDependencies& gameDependencies) {
@@ -52,33 +51,42 @@ void LevelSwitcher::LoadLevel(const LevelSwitchScene& scene) {
     if (_currentLevel.has_value()) UnloadLevel(_currentLevelSceneInstance);
     _currentLevel = std::move(requested);
     LevelLoadStarted.Raise();
-    const std::uint64_t loadId = ++_lastLoadId;
-    _pendingLoadId = loadId;
-    _loader->LoadSceneAdditive(_currentLevel->AssetReference(), kLoadPriority,
-                               [this, loadId](const LevelSceneLoad& load) { OnSceneLoaded(loadId, load); });
+    const std::uint64_t request = ++_lastRequest;
+    _pendingRequest = request;
+    _loader->LoadSceneAsync(
+        _currentLevel->AssetReference(), kLoadPriority,
+        [this, request, alive = std::weak_ptr<const bool>(_alive)](const platform::SceneLoadResult& load) {
+            if (alive.expired()) return;
+            OnLoadCompleted(request, load);
+        });
 }
 
-void LevelSwitcher::UnloadLevel(const LevelSceneInstance& sceneInstance) {
-    // Copied: the argument may be the recorded instance, which is cleared here.
-    const LevelSceneInstance instance = sceneInstance;
-    if (instance == _currentLevelSceneInstance) _currentLevelSceneInstance = {};
-    if (instance.Empty()) return;
-    _loader->UnloadScene(instance);
+void LevelSwitcher::UnloadLevel(const platform::Ref<platform::Scene>& sceneInstance) {
+    platform::Scene* scene = sceneInstance.Get();
+    if (scene == _currentLevelSceneInstance.Get()) _currentLevelSceneInstance = nullptr;
+    // Nothing loaded yet (the first level, or a load still on its way) or already gone.
+    if (scene == nullptr || !scene->IsLoaded()) return;
+    _loader->UnloadScene(*scene);
 }
 
-void LevelSwitcher::OnSceneLoaded(std::uint64_t loadId, const LevelSceneLoad& load) {
-    if (loadId != _pendingLoadId) {
+void LevelSwitcher::OnLoadCompleted(std::uint64_t request, const platform::SceneLoadResult& load) {
+    if (request != _pendingRequest) {
         // A newer level was asked for while this one loaded: it must not stay or announce itself.
         platform::Log::Info("Dropping the outdated load of " + load.debugName);
-        if (!load.failed) _loader->UnloadScene(load.instance);
+        UnloadLevel(load.scene);
         return;
     }
-    _pendingLoadId = 0;
-    if (load.failed)
-        throw platform::ApplicationError("Failed to load scene with debugName: " + load.debugName);
+    _pendingRequest = 0;
+    OnSceneLoaded(load);
+}
 
-    _currentLevelSceneInstance = load.instance;
-    const platform::Scene* scene = load.instance.scene.Get();
+void LevelSwitcher::OnSceneLoaded(const platform::SceneLoadResult& load) {
+    if (load.status == platform::SceneLoadStatus::Failed) {
+        throw platform::ApplicationError("Failed to load scene with debugName: " + load.debugName);
+    }
+    if (!_currentLevel.has_value()) throw platform::InvalidOperationError("No level load was requested");
+    _currentLevelSceneInstance = load.scene;
+    const platform::Scene* scene = load.scene.Get();
     const std::string sceneName = scene != nullptr ? scene->Name() : std::string();
     const std::vector<ILevelInstaller*> installers =
         scene != nullptr ? FindInstallers(*scene) : std::vector<ILevelInstaller*>{};

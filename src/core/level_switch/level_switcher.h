@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/level_switch/i_game_dependencies.h"
 #include "core/level_switch/i_level.h"
-#include "core/level_switch/i_level_scene_loader.h"
-#include "core/level_switch/level_scene_instance.h"
 #include "core/level_switch/level_switch_scene.h"
 #include "platform/base/event.h"
+#include "platform/base/ref.h"
+#include "platform/content/content_loader.h"
+#include "platform/scene/scene.h"
 
 namespace Core::LevelSwitch {
 
@@ -18,14 +20,14 @@ namespace Core::LevelSwitch {
 /// scene's level installer the game-wide services and announces the level it built.
 ///
 /// Loads do not queue: when a level is asked for while another is still loading, the newer
-/// request wins. The older load is unloaded as soon as it arrives and announces nothing.
+/// request wins. The older scene is unloaded as soon as it arrives and announces nothing.
 class LevelSwitcher {
 public:
     /// Priority of level scene loads.
     static constexpr int kLoadPriority = 100;
 
     /// `loader` must outlive the switcher.
-    LevelSwitcher(std::vector<LevelSwitchScene> scenes, ILevelSceneLoader& loader);
+    LevelSwitcher(std::vector<LevelSwitchScene> scenes, platform::ContentLoader& loader);
 
     /// Raised with the installer's level once the level scene has loaded and the level is built.
     platform::Event<ILevel*> LevelLoaded;
@@ -37,13 +39,15 @@ public:
     void SetCurrentLevel(std::optional<LevelSwitchScene> level) { _currentLevel = std::move(level); }
     /// The loaded level scene; empty before the first load completes and once its unload has
     /// been requested.
-    const LevelSceneInstance& CurrentLevelSceneInstance() const { return _currentLevelSceneInstance; }
-    void SetCurrentLevelSceneInstance(LevelSceneInstance instance) {
+    const platform::Ref<platform::Scene>& CurrentLevelSceneInstance() const {
+        return _currentLevelSceneInstance;
+    }
+    void SetCurrentLevelSceneInstance(platform::Ref<platform::Scene> instance) {
         _currentLevelSceneInstance = std::move(instance);
     }
     int LevelsCount() const { return static_cast<int>(_scenes.size()); }
     /// Whether a requested load has not completed yet.
-    bool IsLoading() const { return _pendingLoadId != 0; }
+    bool IsLoading() const { return _pendingRequest != 0; }
 
     /// Keeps the services handed to every level installer; may be called again.
     void Initialize(IGameDependencies& gameDependencies);
@@ -53,21 +57,26 @@ public:
     /// Unloads the previous level scene, raises `LevelLoadStarted` and requests the load.
     void LoadLevel(const LevelSwitchScene& scene);
     /// Requests the unload of a loaded level scene, without waiting for it.
-    void UnloadLevel(const LevelSceneInstance& sceneInstance);
-    /// Completion of the load `loadId`; throws `ApplicationError` when it failed and
+    void UnloadLevel(const platform::Ref<platform::Scene>& sceneInstance);
+    /// Completion of the current load: finds the scene's level installer, initialises it and
+    /// raises `LevelLoaded`. Throws `ApplicationError` when the load failed and
     /// `MissingReferenceError` when the scene has no level installer.
-    void OnSceneLoaded(std::uint64_t loadId, const LevelSceneLoad& load);
+    void OnSceneLoaded(const platform::SceneLoadResult& load);
 
 private:
+    void OnLoadCompleted(std::uint64_t request, const platform::SceneLoadResult& load);
+
     const std::vector<LevelSwitchScene> _scenes;
-    ILevelSceneLoader* _loader;
+    platform::ContentLoader* _loader;
     std::optional<LevelSwitchScene> _currentLevel;
-    LevelSceneInstance _currentLevelSceneInstance;
+    platform::Ref<platform::Scene> _currentLevelSceneInstance;
     IGameDependencies* _gameDependencies = nullptr;
     bool _isInitialized = false;
-    std::uint64_t _lastLoadId = 0;
+    std::uint64_t _lastRequest = 0;
     /// The request whose completion counts; 0 when none is pending.
-    std::uint64_t _pendingLoadId = 0;
+    std::uint64_t _pendingRequest = 0;
+    /// Expires with the switcher, so that a load completing after it is gone is ignored.
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace Core::LevelSwitch

@@ -8,7 +8,7 @@ void LevelSwitcherInstaller::Reflect(platform::TypeBuilder<LevelSwitcherInstalle
     type.Field("_scenes", &LevelSwitcherInstaller::_scenes);
 }
 
-std::unique_ptr<LevelSwitcher> LevelSwitcherInstaller::Create(ILevelSceneLoader& loader) const {
+std::unique_ptr<LevelSwitcher> LevelSwitcherInstaller::Create(platform::ContentLoader& loader) const {
     return std::make_unique<LevelSwitcher>(_scenes, loader);
 }
 

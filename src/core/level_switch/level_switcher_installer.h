@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/level_switch/i_level_scene_loader.h"
 #include "core/level_switch/level_switch_scene.h"
 #include "core/level_switch/level_switcher.h"
+#include "platform/content/content_loader.h"
 #include "platform/content/reflection.h"
 
 namespace Core::LevelSwitch {
@@ -15,7 +15,7 @@ struct LevelSwitcherInstaller {
     static void Reflect(platform::TypeBuilder<LevelSwitcherInstaller>& type);
 
     /// A switcher over `_scenes`, not yet initialised, loading through `loader`.
-    std::unique_ptr<LevelSwitcher> Create(ILevelSceneLoader& loader) const;
+    std::unique_ptr<LevelSwitcher> Create(platform::ContentLoader& loader) const;
 
     std::vector<LevelSwitchScene> _scenes;
 };

@@ -36,7 +36,8 @@ TEST_F(DebugDrawerTest, WireSphereIsThreeClosedCirclesOf36Segments) {
     ASSERT_EQ(drawn.size(), 108u);
     const double step = 10.0 * M_PI / 180.0;
     for (int i = 1; i <= 36; ++i) {
-        const float s0 = static_cast<float>(std::sin((i - 1) * step)), c0 = static_cast<float>(std::cos((i - 1) * step));
+        const float s0 = static_cast<float>(std::sin((i - 1) * step)),
+                    c0 = static_cast<float>(std::cos((i - 1) * step));
         const float s1 = static_cast<float>(std::sin(i * step)), c1 = static_cast<float>(std::cos(i * step));
         const auto& yz = drawn[3 * (i - 1)];
         const auto& xz = drawn[3 * (i - 1) + 1];
@@ -55,7 +56,8 @@ TEST_F(DebugDrawerTest, WireSphereIsThreeClosedCirclesOf36Segments) {
         EXPECT_FALSE(line.depthTest);
     }
     // Each circle closes on the point it started from.
-    for (int plane = 0; plane < 3; ++plane) ExpectNear(drawn[105 + plane].to, drawn[plane].from, "closing", 36);
+    for (int plane = 0; plane < 3; ++plane)
+        ExpectNear(drawn[105 + plane].to, drawn[plane].from, "closing", 36);
 }
 
 TEST_F(DebugDrawerTest, WireSphereLinesLastTheirDuration) {

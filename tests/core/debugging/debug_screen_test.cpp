@@ -60,11 +60,11 @@ protected:
 
 TEST_F(DebugScreenTest, ThirtyFramesInHalfASecondRead60Fps) {
     screen->Initialize();
+    // The heap shows at once; the frame rate once the first period has ended.
+    EXPECT_EQ(text->GetText(), "FPS 00.0 MEM 5");
     StartOffGrid();
-    // The first frame after start-up measures at once: one frame in a period of 0.5 s.
-    EXPECT_EQ(text->GetText(), "FPS 02.0 MEM 5");
     app.Step(29);
-    EXPECT_EQ(text->GetText(), "FPS 02.0 MEM 5");
+    EXPECT_EQ(text->GetText(), "FPS 00.0 MEM 5");
     app.Step(1);
     EXPECT_EQ(text->GetText(), "FPS 60.0 MEM 5");
     EXPECT_EQ(screen->CurrentFps(), 60.0f);
@@ -97,7 +97,7 @@ TEST_F(DebugScreenTest, EveryPlaceholderIsReplacedAndTheRestKept) {
     text->SetText("{fps}|{fps} fps, {memheap} MiB [{memheap}] {other}");
     screen->Initialize();
     StartOffGrid();
-    EXPECT_EQ(text->GetText(), "02.0|02.0 fps, 5 MiB [5] {other}");
+    EXPECT_EQ(text->GetText(), "00.0|00.0 fps, 5 MiB [5] {other}");
 
     text->SetText("no placeholders");
     screen->Initialize();
@@ -105,19 +105,28 @@ TEST_F(DebugScreenTest, EveryPlaceholderIsReplacedAndTheRestKept) {
     EXPECT_EQ(text->GetText(), "no placeholders");
 }
 
-TEST_F(DebugScreenTest, ALateStartMeasuresEveryFrameUntilThePeriodsCatchUp) {
+TEST_F(DebugScreenTest, LateStartsAndStallsMeasureOncePerPeriodWithoutABurst) {
     StartOffGrid();
     app.Step(120);  // two seconds before the overlay is initialised
     screen->Initialize();
-    app.Step(5);
-    // Periods end at 0, 0.5, 1 and 1.5 s, all past: each of these frames measures.
-    EXPECT_EQ(heapReads, 5);
-    EXPECT_EQ(screen->CurrentFps(), 2.0f);
-    app.Step(24);
-    EXPECT_EQ(heapReads, 5);
+    EXPECT_EQ(heapReads, 1);
+    StartOffGrid();
+    app.Step(29);
+    EXPECT_EQ(heapReads, 1);  // the first period runs from Initialize
     app.Step(1);
-    EXPECT_EQ(heapReads, 6);
-    EXPECT_EQ(screen->CurrentFps(), 50.0f);  // 25 frames since the last catch-up frame
+    EXPECT_EQ(heapReads, 2);
+    EXPECT_EQ(screen->CurrentFps(), 60.0f);
+
+    // Three seconds without frames (a hidden window) give one reading, then one per period again.
+    world.Time().realtimeSinceStartup += 3.0;
+    app.Step(1);
+    EXPECT_EQ(heapReads, 3);
+    StartOffGrid();
+    app.Step(29);
+    EXPECT_EQ(heapReads, 3);
+    app.Step(1);
+    EXPECT_EQ(heapReads, 4);
+    EXPECT_EQ(screen->CurrentFps(), 60.0f);
 }
 
 TEST_F(DebugScreenTest, BeforeInitializeTheIconSpinsButTheTextStays) {
@@ -153,8 +162,8 @@ TEST_F(DebugScreenTest, EachButtonRaisesOnlyItsOwnEvent) {
     ui.Click(*restart);  // not attached before Initialize
     EXPECT_EQ(restarts, 0);
     screen->Initialize();
-    for (const Case& c : {Case{"restart", &restart, 1, 0, 0}, Case{"skip", &skip, 1, 1, 0},
-                          Case{"reset", &reset, 1, 1, 1}}) {
+    for (const Case& c :
+         {Case{"restart", &restart, 1, 0, 0}, Case{"skip", &skip, 1, 1, 0}, Case{"reset", &reset, 1, 1, 1}}) {
         ui.Click(**c.button);
         EXPECT_EQ(restarts, c.restarts) << c.name;
         EXPECT_EQ(skips, c.skips) << c.name;
@@ -185,8 +194,7 @@ TEST_F(DebugScreenTest, InstallerInitialisesAndReturnsTheScreen) {
     EXPECT_THROW(installer.Create(), platform::NullReferenceError);
     installer._debugScreen = screen;
     EXPECT_EQ(&installer.Create(), screen);
-    app.Step();
-    EXPECT_EQ(text->GetText(), "FPS 02.0 MEM 5");
+    EXPECT_EQ(text->GetText(), "FPS 00.0 MEM 5");
     EXPECT_EQ(restart->Clicked.Count(), 1u);
 }
 
