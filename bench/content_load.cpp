@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -143,6 +143,17 @@ void BM_Parse200(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Parse200)->Unit(benchmark::kMillisecond);
+
+// The JSON library's own parse of the same text into its document tree: the floor under
+// BM_Parse200, which builds that tree too (tracking JSON pointers) and then reads it.
+void BM_JsonLibraryParse200(benchmark::State& state) {
+    ScratchContent content;
+    WriteTemplate(content.Root() / "big.json", 200);
+    const std::string text = ReadFile(content.Root() / "big.json");
+    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonLibraryParse200)->Unit(benchmark::kMillisecond);
 
 void BM_Build200(benchmark::State& state) {
     ScratchContent content;
