@@ -2,13 +2,30 @@
 
 #include <iostream>
 
+#include "app/content_root.h"
+#include "platform/base/error.h"
+#include "platform/content/content_validator.h"
+
 namespace app {
 
 void AddValidateOptions(CLI::App&) {}
 
-int RunValidate(const AppOptions&) {
-    std::cerr << "siegeball validate: not built yet\n";
-    return 2;
+int RunValidate(const AppOptions& options) {
+    return ValidateContent(ContentRoot::Resolve(options), std::cout, std::cerr);
+}
+
+int ValidateContent(const std::filesystem::path& root, std::ostream& out, std::ostream& summary) {
+    platform::ValidationReport report;
+    try {
+        report = platform::ContentValidator::ValidateAll(root);
+    } catch (const platform::ArgumentError& e) {
+        summary << "siegeball validate: " << e.what() << "\n";
+        return 1;
+    }
+    for (const platform::ContentFault& fault : report.faults) out << fault.ToString() << "\n";
+    summary << "siegeball validate: " << report.files.size() << " files under " << root.string() << ", "
+            << report.faults.size() << (report.faults.size() == 1 ? " fault" : " faults") << "\n";
+    return report.faults.empty() ? 0 : 1;
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@ namespace {
 
 std::string Describe(const ContentFault& fault, std::size_t more) {
     std::string text = fault.ToString();
-    if (more > 0) text += " (and " + std::to_string(more) + " more fault" + (more > 1 ? "s" : "") + ")";
+    if (more == 0) return text;
+    // Appended piece by piece: a chain of operator+ trips a false -Wrestrict in GCC 12.
+    text.append(" (and ").append(std::to_string(more)).append(more > 1 ? " more faults)" : " more fault)");
     return text;
 }
 

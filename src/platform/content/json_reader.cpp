@@ -46,17 +46,32 @@ public:
     }
 
 private:
+    // An open array or object and where it sits in its parent. The pointer is only spelled out
+    // when a fault needs it: building it for every container was most of the parse time.
     struct Level {
         Json* value;
-        std::string pointer;
+        std::string key;
+        std::size_t index;
     };
+
+    // Pointer of the container at `depth` (levels_.size() for the value about to be read).
+    std::string PointerTo(std::size_t depth) const {
+        std::string pointer;
+        for (std::size_t i = 1; i < depth; ++i) {
+            const Level& level = levels_[i];
+            pointer = levels_[i - 1].value->is_array() ? JsonPointer::Append(pointer, level.index)
+                                                       : JsonPointer::Append(pointer, level.key);
+        }
+        return pointer;
+    }
 
     // Pointer of the value about to be read.
     std::string Here() const {
         if (levels_.empty()) return "";
-        const Level& top = levels_.back();
-        if (top.value->is_array()) return JsonPointer::Append(top.pointer, top.value->size());
-        return haveKey_ ? JsonPointer::Append(top.pointer, key_) : top.pointer;
+        const std::string pointer = PointerTo(levels_.size());
+        const Json& top = *levels_.back().value;
+        if (top.is_array()) return JsonPointer::Append(pointer, top.size());
+        return haveKey_ ? JsonPointer::Append(pointer, key_) : pointer;
     }
 
     bool Fail(std::string pointer, std::string message) {
@@ -74,12 +89,13 @@ private:
             return &top.back();
         }
         haveKey_ = false;
-        if (top.contains(key_)) {
+        auto [slot, added] = top.emplace(key_, nullptr);
+        if (!added) {
             faults_.push_back(
-                {file_, JsonPointer::Append(levels_.back().pointer, key_), "repeated key '" + key_ + "'"});
+                {file_, JsonPointer::Append(PointerTo(levels_.size()), key_), "repeated key '" + key_ + "'"});
             return &discarded_.emplace_back();
         }
-        return &top[key_];
+        return &*slot;
     }
 
     template <typename V>
@@ -89,14 +105,15 @@ private:
     }
 
     bool Open(Json empty) {
-        std::string pointer = Here();
         if (levels_.size() + 1 > static_cast<std::size_t>(JsonReader::kMaxDepth)) {
-            return Fail(std::move(pointer),
-                        "nesting deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
+            return Fail(Here(), "nesting deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
         }
+        const bool inArray = !levels_.empty() && levels_.back().value->is_array();
+        const std::size_t index = inArray ? levels_.back().value->size() : 0;
+        std::string key = inArray ? std::string() : key_;
         Json* slot = Slot();
         *slot = std::move(empty);
-        levels_.push_back({slot, std::move(pointer)});
+        levels_.push_back({slot, std::move(key), index});
         return true;
     }
 

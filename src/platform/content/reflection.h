@@ -308,7 +308,8 @@ struct ComponentRegistrar {
         TypeInfo& info = TypeRegistry::Instance().Add(name);
         info.isComponent = true;
         info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        info.isInstance = [](const Component& c) { return typeid(c) == typeid(T); };
+        // Generic, so that the dynamic typeid waits for Component to be complete.
+        info.isInstance = [](const auto& c) { return typeid(c) == typeid(T); };
         info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         TypeBuilder<T> builder(info);
         T::Reflect(builder);

@@ -333,7 +333,10 @@ void TemplateBuilder::OverrideObject(int node, const PendingOverride& pending) {
         return;
     }
     Node& n = nodes_[static_cast<std::size_t>(node)];
-    for (const auto& [key, v] : value.items()) {
+    for (const auto& item : value.items()) {
+        // Named, not a structured binding: lambdas below capture them.
+        const std::string& key = item.key();
+        const Json& v = item.value();
         const std::string at = JsonPointer::Append(pending.pointer, key);
         auto vector = [&](auto apply) {
             if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||

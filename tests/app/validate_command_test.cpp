@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/validate_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the good content fixtures in a fresh folder, to plant faults in.
+class ContentCopy {
+public:
+    ContentCopy() {
+        std::string pattern = (fs::temp_directory_path() / "siegeball-validate-XXXXXX").string();
+        base_ = mkdtemp(pattern.data());
+        root_ = base_ / "assets";
+        fs::copy(fs::path(SIEGEBALL_TEST_DATA) / "content/good", root_, fs::copy_options::recursive);
+    }
+    ~ContentCopy() {
+        std::error_code ignored;
+        fs::remove_all(base_, ignored);
+    }
+    const fs::path& Root() const { return root_; }
+
+    void Write(const std::string& path, const std::string& text) const {
+        std::ofstream(root_ / path) << text;
+    }
+    /// Replaces the one occurrence of `from` in the file at `path`.
+    void Replace(const std::string& path, const std::string& from, const std::string& to) const {
+        std::ifstream in(root_ / path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << path;
+        ASSERT_EQ(text.find(from, at + 1), std::string::npos) << from << " twice in " << path;
+        Write(path, text.replace(at, from.size(), to));
+    }
+
+private:
+    fs::path base_;
+    fs::path root_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Validation {
+    int status = -1;
+    std::string out;
+    std::string summary;
+};
+
+Validation Validate(const fs::path& root) {
+    std::ostringstream out;
+    std::ostringstream summary;
+    Validation v;
+    v.status = app::ValidateContent(root, out, summary);
+    v.out = out.str();
+    v.summary = summary.str();
+    return v;
+}
+
+TEST(ValidateCommand, SoundContentPassesSilently) {
+    ContentCopy content;
+    const Validation v = Validate(content.Root());
+    EXPECT_EQ(v.status, 0) << v.out;
+    EXPECT_EQ(v.out, "");
+    EXPECT_NE(v.summary.find("9 files"), std::string::npos) << v.summary;
+    EXPECT_NE(v.summary.find("0 faults"), std::string::npos) << v.summary;
+}
+
+TEST(ValidateCommand, ListsEveryPlantedFaultOnceAsFilePointerMessage) {
+    ContentCopy content;
+    content.Replace("templates/crate.json", R"("mass": 5,)", R"("mass": "heavy",)");
+    content.Replace("scenes/level.json", R"({"ref": "goal"})", R"({"ref": "nowhere"})");
+    content.Replace("scenes/small.json", "ContentTestProbe", "NoSuchThing");
+    content.Replace("data/team.json", R"("title": "Reds",)", R"("title": "Reds", "captain": 1,)");
+    content.Replace("templates/squad_variant.json", R"("templates/squad.json")", R"("../squad.json")");
+    content.Write("templates/broken.json", R"({"type": "template", "root": {"name": )");
+
+    const Validation v = Validate(content.Root());
+    EXPECT_EQ(v.status, 1);
+    EXPECT_NE(v.summary.find("10 files"), std::string::npos) << v.summary;
+    struct Expected {
+        const char* location;
+        const char* message;
+    };
+    const Expected expected[] = {
+        {"templates/crate.json:/root/components/0/fields/mass: ", "expected a number"},
+        {"scenes/level.json:/objects/0/components/0/fields/target/ref: ", "'nowhere'"},
+        {"scenes/small.json:/objects/0/components/0/type: ", "unknown component type 'NoSuchThing'"},
+        {"data/team.json:/fields/captain: ", "unknown field 'captain'"},
+        {"templates/squad_variant.json:/root/instance: ", "leaves the content root"},
+        {"templates/broken.json:/root/name: ", "malformed JSON"},
+    };
+    const std::vector<std::string> lines = Lines(v.out);
+    // crate.json is instanced by four other files; its fault is still listed once.
+    EXPECT_EQ(lines.size(), std::size(expected)) << v.out;
+    for (const Expected& e : expected) {
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(e.location, 0) == 0 && line.find(e.message) != std::string::npos;
+        });
+        EXPECT_NE(found, lines.end()) << e.location << "... " << e.message << " missing from\n" << v.out;
+    }
+}
+
+TEST(ValidateCommand, AMissingContentRootIsAFailure) {
+    ContentCopy content;
+    const Validation v = Validate(content.Root() / "absent");
+    EXPECT_EQ(v.status, 1);
+    EXPECT_EQ(v.out, "");
+    EXPECT_NE(v.summary.find("absent"), std::string::npos) << v.summary;
+}
+
+}  // namespace
