@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/content/built_in_sprites.h"
 #include "platform/content/json_pointer.h"
 
 namespace platform {
@@ -90,7 +91,8 @@ bool ValueReader::Read(const Json& json, const TypeDesc& type, const std::string
             if (json.is_null()) return true;
             if (!json.is_string()) return Mismatch(json, "an asset path (a string) or null", pointer);
             out.text = json.get<std::string>();
-            if (out.text.empty() || !checkAsset_) return true;
+            // A built-in sprite is drawn by the renderer and has no file to check.
+            if (out.text.empty() || IsBuiltInSprite(out.text) || !checkAsset_) return true;
             if (std::string problem = checkAsset_(out.text); !problem.empty()) return Fault(pointer, problem);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "platform/ui/image.h"
 
+#include "platform/content/built_in_sprites.h"
 #include "platform/math/mathf.h"
 
 namespace platform {
@@ -19,8 +20,7 @@ void Image::Reflect(TypeBuilder<Image>& type) {
 }
 
 bool Image::IsBuiltInShape(const std::string& sprite) {
-    return sprite.empty() || sprite == "square" || sprite == "rounded" || sprite == "circle" ||
-           sprite == "ring";
+    return sprite.empty() || IsBuiltInSprite(sprite);
 }
 
 float Image::FillAmount() const {

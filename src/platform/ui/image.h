@@ -10,7 +10,7 @@ namespace platform {
 
 /// A coloured shape or picture filling its element's rect. The sprite is the path of a PNG
 /// under the content root, or a built-in shape: "square" (also an empty sprite), "rounded",
-/// "circle", "ring". The fill amount hides part of it: horizontal fills from the left,
+/// "circle", "ring", "soft". The fill amount hides part of it: horizontal fills from the left,
 /// vertical from the bottom, radial clockwise from the top.
 class Image : public Graphic {
 public:
