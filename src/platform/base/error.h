@@ -44,7 +44,8 @@ public:
 /// Raised where a null reference would have been dereferenced.
 class NullReferenceError : public Error {
 public:
-    explicit NullReferenceError(const std::string& message = "Object reference not set to an instance of an object")
+    explicit NullReferenceError(
+        const std::string& message = "Object reference not set to an instance of an object")
         : Error(message) {}
 };
 

@@ -17,7 +17,8 @@ struct LogState {
 LogState& State() {
     static LogState state = [] {
         LogState s;
-        s.logger = std::make_shared<spdlog::logger>("siegeball", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        s.logger = std::make_shared<spdlog::logger>("siegeball",
+                                                    std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         s.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         s.logger->set_level(spdlog::level::info);
         s.logger->flush_on(spdlog::level::warn);
@@ -28,18 +29,27 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Log: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Log:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Log, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Log, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
@@ -59,17 +69,27 @@ void Log::OpenFile(const std::string& path) {
 
 void Log::SetLevel(std::string_view level) {
     auto& logger = *State().logger;
-    if (level == "warning") logger.set_level(spdlog::level::warn);
-    else if (level == "error") logger.set_level(spdlog::level::err);
-    else if (level == "off") logger.set_level(spdlog::level::off);
-    else logger.set_level(spdlog::level::info);
+    if (level == "warning")
+        logger.set_level(spdlog::level::warn);
+    else if (level == "error")
+        logger.set_level(spdlog::level::err);
+    else if (level == "off")
+        logger.set_level(spdlog::level::off);
+    else
+        logger.set_level(spdlog::level::info);
 }
 
-void Log::InitForTests() { SetLevel("error"); }
+void Log::InitForTests() {
+    SetLevel("error");
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(State().captures, this); }
+LogCapture::~LogCapture() {
+    std::erase(State().captures, this);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
     return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {

@@ -16,8 +16,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : handle_(other.Handle()), target_(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : handle_(other.Handle()), target_(other.Get()) {}
 
     void Reset(T* target = nullptr) {
         target_ = target;
@@ -41,7 +41,8 @@ public:
     /// The target; throws `MissingReferenceError` when it is gone.
     T& Value() const {
         T* target = Get();
-        if (target == nullptr) throw MissingReferenceError("The referenced object has been destroyed or was never set");
+        if (target == nullptr)
+            throw MissingReferenceError("The referenced object has been destroyed or was never set");
         return *target;
     }
     T* operator->() const { return &Value(); }

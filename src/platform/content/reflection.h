@@ -178,7 +178,9 @@ std::string DemangledName(const std::type_info& type);
 template <typename M>
 TypeDesc MakeDesc() {
     TypeDesc d;
-    d.copy = [](void* target, const void* source) { *static_cast<M*>(target) = *static_cast<const M*>(source); };
+    d.copy = [](void* target, const void* source) {
+        *static_cast<M*>(target) = *static_cast<const M*>(source);
+    };
     if constexpr (std::is_same_v<M, bool>) {
         d.kind = FieldKind::Bool, d.label = "bool";
     } else if constexpr (std::is_enum_v<M>) {

@@ -21,7 +21,8 @@ struct Mat4 {
     /// Left-handed perspective: the camera looks along +z; clip depth in [-1, 1].
     static Mat4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
     /// Left-handed orthographic projection onto clip space [-1, 1]³.
-    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane,
+                             float farPlane);
     /// World-to-view matrix of a camera at `position` with rotation `rotation`.
     static Mat4 View(Vec3 position, Quat rotation);
 

@@ -9,7 +9,9 @@ struct Mathf {
     static constexpr float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
     static constexpr float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-    static constexpr float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+    static constexpr float InverseLerp(float a, float b, float v) {
+        return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+    }
     /// Moves `current` towards `target` by at most `maxDelta`, landing exactly on the target.
     static constexpr float MoveTowards(float current, float target, float maxDelta) {
         const float d = target - current;

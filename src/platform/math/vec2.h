@@ -38,6 +38,8 @@ struct Vec2 {
     static constexpr Vec2 One() { return {1.0f, 1.0f}; }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 }  // namespace platform

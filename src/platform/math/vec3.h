@@ -50,6 +50,8 @@ struct Vec3 {
     static constexpr Vec3 Back() { return {0.0f, 0.0f, -1.0f}; }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 }  // namespace platform

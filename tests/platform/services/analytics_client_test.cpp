@@ -52,8 +52,9 @@ TEST(AnalyticsClient, AppendsOneJsonLinePerEventWithTimeSessionAndKind) {
     std::vector<Json> lines = Lines(file);
     ASSERT_EQ(lines.size(), 5u);
     for (const Json& line : lines) {
-        EXPECT_THAT(line["time"].get<std::string>(),
-                    testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z"));
+        EXPECT_THAT(
+            line["time"].get<std::string>(),
+            testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z"));
         EXPECT_EQ(line["session"], client.SessionId());
     }
     EXPECT_EQ(Keys(lines[0]), (std::vector<std::string>{"time", "session", "kind"}));
