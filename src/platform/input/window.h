@@ -17,6 +17,8 @@ struct WindowOptions {
     bool hidden = false;
     bool resizable = true;
     bool vsync = true;
+    /// Ask for OpenGL ES 3.0 only (to check that everything also runs there).
+    bool openGlEs = false;
     std::string title = "Siegeball";
 };
 

@@ -18,13 +18,15 @@ namespace {
 MeshInstance MakeInstance(const Mat4& model, Quat rotation, Vec3 scale, Color color) {
     MeshInstance instance;
     std::memcpy(instance.model, model.m.data(), sizeof(instance.model));
-    instance.color[0] = color.r, instance.color[1] = color.g, instance.color[2] = color.b, instance.color[3] = color.a;
+    instance.color[0] = color.r, instance.color[1] = color.g, instance.color[2] = color.b,
+    instance.color[3] = color.a;
     // For M = R·S the inverse transpose of the 3×3 part is R·S⁻¹: the rotation's columns over the scale.
     const Mat4 r = Mat4::Rotation(rotation);
     const float inv[3] = {scale.x != 0 ? 1.0f / scale.x : 0.0f, scale.y != 0 ? 1.0f / scale.y : 0.0f,
                           scale.z != 0 ? 1.0f / scale.z : 0.0f};
     for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 3; ++row) instance.normalMatrix[column * 3 + row] = r.At(row, column) * inv[column];
+        for (int row = 0; row < 3; ++row)
+            instance.normalMatrix[column * 3 + row] = r.At(row, column) * inv[column];
     }
     return instance;
 }
@@ -32,7 +34,8 @@ MeshInstance MakeInstance(const Mat4& model, Quat rotation, Vec3 scale, Color co
 }  // namespace
 
 MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
-    : meshShader_(ShaderSources::Mesh().name, ShaderSources::Mesh().vertex, ShaderSources::Mesh().fragment, dialect),
+    : meshShader_(ShaderSources::Mesh().name, ShaderSources::Mesh().vertex, ShaderSources::Mesh().fragment,
+                  dialect),
       shadowShader_(ShaderSources::ShadowDepth().name, ShaderSources::ShadowDepth().vertex,
                     ShaderSources::ShadowDepth().fragment, dialect),
       shadowMap_(shadowMapSize) {
@@ -81,13 +84,14 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         if (opaque) {
             opaque_[mesh].push_back(instance);
         } else {
-            transparent_.push_back({renderer->Mesh(), Vec3::Distance(bounds.center, view.position), instance});
+            transparent_.push_back(
+                {renderer->Mesh(), Vec3::Distance(bounds.center, view.position), instance});
         }
     }
 
     if (shadowsOn_) {
-        lightViewProjection_ =
-            ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_, shadowMap_.Size(), &shadowTexel_);
+        lightViewProjection_ = ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_,
+                                                   shadowMap_.Size(), &shadowTexel_);
         // Only casters inside the sun's box reach the map.
         const Frustum lightFrustum(lightViewProjection_);
         for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
@@ -141,7 +145,8 @@ void MeshPass::DrawShadows(RenderStats& stats) {
     shadowShader_.Set("uLightViewProjection", lightViewProjection_);
     for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
         if (casterRanges_[mesh].count == 0) continue;
-        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), casterRanges_[mesh].first, casterRanges_[mesh].count);
+        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), casterRanges_[mesh].first,
+                                     casterRanges_[mesh].count);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -178,7 +183,8 @@ void MeshPass::DrawOpaque(const RenderView& view, const LightSetup& light, Rende
     UseMeshShader(view, light);
     for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
         if (opaqueRanges_[mesh].count == 0) continue;
-        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), opaqueRanges_[mesh].first, opaqueRanges_[mesh].count);
+        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), opaqueRanges_[mesh].first,
+                                     opaqueRanges_[mesh].count);
         ++stats.drawCalls;
     }
 }

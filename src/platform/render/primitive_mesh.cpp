@@ -40,7 +40,8 @@ std::uint32_t AddRing(MeshData& mesh, float y, float r, float v, NormalFn normal
 }
 
 void Stitch(MeshData& mesh, std::uint32_t lower, std::uint32_t upper) {
-    for (std::uint32_t j = 0; j < kSegments; ++j) mesh.AddQuad(lower + j, lower + j + 1, upper + j + 1, upper + j);
+    for (std::uint32_t j = 0; j < kSegments; ++j)
+        mesh.AddQuad(lower + j, lower + j + 1, upper + j + 1, upper + j);
 }
 
 void AddCap(MeshData& mesh, float y, float r, float facing) {
@@ -52,8 +53,8 @@ void AddCap(MeshData& mesh, float y, float r, float facing) {
 
 /// Rings of a sphere of radius `r` from latitude `from` to `to` (radians from the top),
 /// centred at height `centreY`; returns the first and last ring.
-std::pair<std::uint32_t, std::uint32_t> AddSphereBand(MeshData& mesh, float r, float centreY, float from, float to,
-                                                      int rings) {
+std::pair<std::uint32_t, std::uint32_t> AddSphereBand(MeshData& mesh, float r, float centreY, float from,
+                                                      float to, int rings) {
     std::uint32_t first = 0, previous = 0;
     for (int i = 0; i <= rings; ++i) {
         const float theta = from + (to - from) * static_cast<float>(i) / rings;
@@ -124,12 +125,24 @@ MeshData Plane() {
 MeshData MakePrimitiveMesh(PrimitiveMesh shape) {
     MeshData mesh;
     switch (shape) {
-        case PrimitiveMesh::Box: mesh = Box(); break;
-        case PrimitiveMesh::Sphere: mesh = Sphere(); break;
-        case PrimitiveMesh::Capsule: mesh = Capsule(); break;
-        case PrimitiveMesh::Cylinder: mesh = Cylinder(); break;
-        case PrimitiveMesh::Cone: mesh = Cone(); break;
-        case PrimitiveMesh::Plane: mesh = Plane(); break;
+        case PrimitiveMesh::Box:
+            mesh = Box();
+            break;
+        case PrimitiveMesh::Sphere:
+            mesh = Sphere();
+            break;
+        case PrimitiveMesh::Capsule:
+            mesh = Capsule();
+            break;
+        case PrimitiveMesh::Cylinder:
+            mesh = Cylinder();
+            break;
+        case PrimitiveMesh::Cone:
+            mesh = Cone();
+            break;
+        case PrimitiveMesh::Plane:
+            mesh = Plane();
+            break;
     }
     mesh.ComputeBounds();
     return mesh;
@@ -137,12 +150,18 @@ MeshData MakePrimitiveMesh(PrimitiveMesh shape) {
 
 std::string_view PrimitiveMeshName(PrimitiveMesh shape) {
     switch (shape) {
-        case PrimitiveMesh::Box: return "Box";
-        case PrimitiveMesh::Sphere: return "Sphere";
-        case PrimitiveMesh::Capsule: return "Capsule";
-        case PrimitiveMesh::Cylinder: return "Cylinder";
-        case PrimitiveMesh::Cone: return "Cone";
-        case PrimitiveMesh::Plane: return "Plane";
+        case PrimitiveMesh::Box:
+            return "Box";
+        case PrimitiveMesh::Sphere:
+            return "Sphere";
+        case PrimitiveMesh::Capsule:
+            return "Capsule";
+        case PrimitiveMesh::Cylinder:
+            return "Cylinder";
+        case PrimitiveMesh::Cone:
+            return "Cone";
+        case PrimitiveMesh::Plane:
+            return "Plane";
     }
     return "?";
 }

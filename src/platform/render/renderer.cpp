@@ -17,7 +17,9 @@
 namespace platform {
 namespace {
 
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ Renderer::Renderer(World& world, RendererSettings settings)
       particles_(settings_.dialect),
       ui_(settings_.dialect, SharedFont(FontStyle::Regular, settings_.fontDirectory),
           SharedFont(FontStyle::Bold, settings_.fontDirectory)),
-      sky_(ShaderSources::Sky().name, ShaderSources::Sky().vertex, ShaderSources::Sky().fragment, settings_.dialect) {
+      sky_(ShaderSources::Sky().name, ShaderSources::Sky().vertex, ShaderSources::Sky().fragment,
+           settings_.dialect) {
     glGenVertexArrays(1, &emptyVao_);
     world_.AddSystem(*this);
 }
@@ -73,7 +76,8 @@ RenderView Renderer::ViewOf(const Camera& camera, int width, int height) {
 LightSetup Renderer::GatherLight() const {
     LightSetup setup;
     const RenderEnvironment* environment = world_.FindObjectOfType<RenderEnvironment>();
-    setup.ambientSky = Rgb(environment != nullptr ? environment->AmbientSky() : RenderEnvironment::kDefaultAmbientSky);
+    setup.ambientSky =
+        Rgb(environment != nullptr ? environment->AmbientSky() : RenderEnvironment::kDefaultAmbientSky);
     setup.ambientGround =
         Rgb(environment != nullptr ? environment->AmbientGround() : RenderEnvironment::kDefaultAmbientGround);
     const Light* light = world_.FindObjectOfType<Light>();

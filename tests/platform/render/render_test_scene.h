@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/camera/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/pixel_buffer.h"
+#include "platform/render/render_environment.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_element.h"
+
+namespace platform::test {
+
+/// Sum of the channel differences of two colours.
+inline float Difference(Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+inline float Brightness(Color c) {
+    return c.r + c.g + c.b;
+}
+
+/// A pixel of `image` at the screen point (x, y), origin bottom-left.
+inline Color PixelAt(const PixelBuffer& image, Vec3 screen) {
+    return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+/// A pink box on grey ground under a blue sky, lit from the front left and above so that its
+/// front face is lit and its shadow falls on the ground to its right and behind it; the
+/// camera looks at it from the front and above.
+struct BoxScene {
+    static constexpr Color kSkyTop{0.0f, 0.0f, 1.0f, 1.0f};
+    static constexpr Color kSkyHorizon{0.2f, 0.2f, 1.0f, 1.0f};
+    static constexpr Color kGrey{0.7f, 0.7f, 0.7f, 1.0f};
+    static constexpr Color kPink{0.8f, 0.55f, 0.55f, 1.0f};
+
+    explicit BoxScene(World& world) {
+        SceneObject& environment = world.CreateObject("Environment");
+        auto& env = environment.AddComponent<RenderEnvironment>();
+        env.SetSkyTop(kSkyTop);
+        env.SetSkyHorizon(kSkyHorizon);
+        env.SetAmbientSky({0.3f, 0.3f, 0.3f, 1});
+        env.SetAmbientGround({0.3f, 0.3f, 0.3f, 1});
+
+        SceneObject& sun = world.CreateObject("Sun");
+        // Travelling right, down and away from the camera.
+        sun.SetLocalRotation(Quat::LookRotation({0.6f, -0.57f, 0.56f}));
+        light = &sun.AddComponent<Light>();
+        light->SetColor(Color::White());
+        light->SetShadowStrength(1.0f);
+
+        ground = &Shape(world, "Ground", PrimitiveMesh::Plane, {0, 0, 0}, {2, 1, 2});
+        box = &Shape(world, "Box", PrimitiveMesh::Box, {0, 0.5f, 0}, {1, 1, 1});
+        box->GetComponent<MeshRenderer>()->SetColor(kPink);
+
+        SceneObject& eye = world.CreateObject("Camera");
+        eye.SetLocalPosition({0, 3, -6});
+        eye.SetLocalRotation(Quat::LookRotation(Vec3{0, 0.3f, 0} - Vec3{0, 3, -6}));
+        camera = &eye.AddComponent<Camera>();
+    }
+
+    static SceneObject& Shape(World& world, const char* name, PrimitiveMesh mesh, Vec3 position, Vec3 scale) {
+        SceneObject& object = world.CreateObject(name);
+        object.SetLocalPosition(position);
+        object.SetLocalScale(scale);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetMesh(mesh);
+        renderer.SetColor(kGrey);
+        return object;
+    }
+
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    SceneObject* ground = nullptr;
+    SceneObject* box = nullptr;
+};
+
+/// A canvas covering the window, for UI elements.
+inline SceneObject& MakeCanvas(World& world) {
+    SceneObject& root = world.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    root.AddComponent<UIElement>();
+    return root;
+}
+
+/// An element of `size` reference pixels with its bottom-left corner at `corner` (reference
+/// pixels from the canvas's bottom-left).
+inline UIElement& MakeElement(World& world, SceneObject& parent, const char* name, Vec2 corner, Vec2 size) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    auto& element = object.AddComponent<UIElement>();
+    element.SetAnchors({0, 0}, {0, 0});
+    element.SetPivot({0, 0});
+    element.SetAnchoredPosition(corner);
+    element.SetSizeDelta(size);
+    return element;
+}
+
+}  // namespace platform::test
