@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "platform/render/frustum.h"
 #include "platform/render/mesh_renderer.h"
@@ -31,6 +32,24 @@ MeshInstance MakeInstance(const Mat4& model, Quat rotation, Vec3 scale, Color co
     return instance;
 }
 
+/// Below this share of the view's height an object's silhouette is too small to show the
+/// low-detail mesh's coarser outline.
+constexpr float kLowDetailShare = 0.06f;
+
+/// Boxes and planes have one detail level only.
+bool IsRound(PrimitiveMesh shape) {
+    return shape != PrimitiveMesh::Box && shape != PrimitiveMesh::Plane;
+}
+
+/// Whether `bounds` covers less of the view's height than `kLowDetailShare`.
+bool CoversLittle(const Bounds& bounds, const RenderView& view) {
+    const float radius = bounds.extents.Magnitude();
+    const float distance = Vec3::Distance(bounds.center, view.position);
+    if (distance <= radius) return false;
+    const float tanHalf = std::tan(view.fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    return 2.0f * radius < kLowDetailShare * distance * tanHalf * 2.0f;
+}
+
 }  // namespace
 
 MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
@@ -39,8 +58,10 @@ MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
       shadowShader_(ShaderSources::ShadowDepth().name, ShaderSources::ShadowDepth().vertex,
                     ShaderSources::ShadowDepth().fragment, dialect),
       shadowMap_(shadowMapSize) {
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
-        meshes_[i] = std::make_unique<GpuMesh>(MakePrimitiveMesh(static_cast<PrimitiveMesh>(i)));
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const auto detail = slot % 2 == 0 ? MeshDetail::Full : MeshDetail::Low;
+        meshes_[slot] =
+            std::make_unique<GpuMesh>(MakePrimitiveMesh(static_cast<PrimitiveMesh>(slot / 2), detail));
     }
 }
 
@@ -60,8 +81,8 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         const Quat rotation = object.Rotation();
         const Vec3 scale = object.LossyScale();
         const Mat4 model = Mat4::TRS(object.Position(), rotation, scale);
-        const auto mesh = static_cast<std::size_t>(renderer->Mesh());
-        const Bounds bounds = meshes_[mesh]->LocalBounds().Transformed(model);
+        const auto shape = static_cast<std::size_t>(renderer->Mesh());
+        const Bounds bounds = meshes_[shape * 2]->LocalBounds().Transformed(model);
         const bool visible = frustum.Intersects(bounds);
         const Color color = renderer->GetColor();
         const bool opaque = color.a >= 0.999f;
@@ -71,6 +92,8 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
             continue;
         }
         const MeshInstance instance = MakeInstance(model, rotation, scale, color);
+        const std::size_t mesh =
+            shape * 2 + (IsRound(renderer->Mesh()) && CoversLittle(bounds, view) ? 1 : 0);
         if (casts) {
             casters_[mesh].push_back(instance);
             casterBoundsByMesh_[mesh].push_back(bounds);
@@ -85,7 +108,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
             opaque_[mesh].push_back(instance);
         } else {
             transparent_.push_back(
-                {renderer->Mesh(), Vec3::Distance(bounds.center, view.position), instance});
+                {static_cast<int>(mesh), Vec3::Distance(bounds.center, view.position), instance});
         }
     }
 
@@ -94,7 +117,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
                                                    shadowMap_.Size(), &shadowTexel_);
         // Only casters inside the sun's box reach the map.
         const Frustum lightFrustum(lightViewProjection_);
-        for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        for (int mesh = 0; mesh < kSlots; ++mesh) {
             auto& list = casters_[mesh];
             const auto& bounds = casterBoundsByMesh_[mesh];
             std::size_t kept = 0;
@@ -113,7 +136,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
 
     upload_.clear();
-    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
         casterRanges_[mesh] = {upload_.size(), casters_[mesh].size()};
         upload_.insert(upload_.end(), casters_[mesh].begin(), casters_[mesh].end());
         opaqueRanges_[mesh] = {upload_.size(), opaque_[mesh].size()};
@@ -121,8 +144,8 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     }
     transparentRuns_.clear();
     for (const Transparent& t : transparent_) {
-        if (transparentRuns_.empty() || transparentRuns_.back().first != t.mesh) {
-            transparentRuns_.push_back({t.mesh, {upload_.size(), 0}});
+        if (transparentRuns_.empty() || transparentRuns_.back().first != t.slot) {
+            transparentRuns_.push_back({t.slot, {upload_.size(), 0}});
         }
         upload_.push_back(t.instance);
         ++transparentRuns_.back().second.count;
@@ -136,15 +159,22 @@ void MeshPass::DrawShadows(RenderStats& stats) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Both sides go into the map, so that open shapes (planes) cast too; the offset keeps lit
+    // Closed shapes need only the faces the sun sees, which halves the map's fill; open ones
+    // (planes) go in with both sides so that they cast from either. The offset keeps lit
     // faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadowShader_.Use();
     shadowShader_.Set("uLightViewProjection", lightViewProjection_);
-    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
         if (casterRanges_[mesh].count == 0) continue;
+        if (static_cast<PrimitiveMesh>(mesh / 2) == PrimitiveMesh::Plane) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
         meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), casterRanges_[mesh].first,
                                      casterRanges_[mesh].count);
         ++stats.drawCalls;
@@ -181,7 +211,7 @@ void MeshPass::DrawOpaque(const RenderView& view, const LightSetup& light, Rende
     // shows as clockwise on screen.
     glFrontFace(GL_CW);
     UseMeshShader(view, light);
-    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
         if (opaqueRanges_[mesh].count == 0) continue;
         meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), opaqueRanges_[mesh].first,
                                      opaqueRanges_[mesh].count);
@@ -198,8 +228,8 @@ void MeshPass::DrawTransparent(const RenderView& view, const LightSetup& light, 
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     UseMeshShader(view, light);
-    for (const auto& [mesh, range] : transparentRuns_) {
-        meshes_[static_cast<int>(mesh)]->DrawInstanced(instanceBuffer_.Id(), range.first, range.count);
+    for (const auto& [slot, range] : transparentRuns_) {
+        meshes_[slot]->DrawInstanced(instanceBuffer_.Id(), range.first, range.count);
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);

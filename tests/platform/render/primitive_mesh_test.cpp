@@ -33,9 +33,9 @@ float SignedVolume(const MeshData& mesh) {
     return static_cast<float>(sum);
 }
 
-TEST_P(PrimitiveMeshTest, HasTheUsualSizeAndAClosedOutwardSurface) {
-    const ShapeCase& c = GetParam();
-    const MeshData mesh = MakePrimitiveMesh(c.shape);
+// Both detail levels must be the same solid: the low one stands in for the full one on
+// small objects and in shadows.
+void ExpectShape(const ShapeCase& c, const MeshData& mesh, float volumeTolerance) {
     ASSERT_FALSE(mesh.indices.empty());
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     EXPECT_NEAR(mesh.bounds.Min().x, c.min.x, 1e-4f);
@@ -57,7 +57,26 @@ TEST_P(PrimitiveMeshTest, HasTheUsualSizeAndAClosedOutwardSurface) {
     }
     // Tessellation loses a little of a round solid's volume.
     if (c.volume > 0) {
-        EXPECT_NEAR(SignedVolume(mesh), c.volume, c.volume * 0.03f);
+        EXPECT_NEAR(SignedVolume(mesh), c.volume, c.volume * volumeTolerance);
+    }
+}
+
+TEST_P(PrimitiveMeshTest, HasTheUsualSizeAndAClosedOutwardSurface) {
+    const ShapeCase& c = GetParam();
+    const MeshData full = MakePrimitiveMesh(c.shape, MeshDetail::Full);
+    const MeshData low = MakePrimitiveMesh(c.shape, MeshDetail::Low);
+    {
+        SCOPED_TRACE("full detail");
+        ExpectShape(c, full, 0.03f);
+    }
+    {
+        SCOPED_TRACE("low detail");
+        ExpectShape(c, low, 0.15f);
+    }
+    EXPECT_LE(low.indices.size(), full.indices.size());
+    if (c.shape != PrimitiveMesh::Box && c.shape != PrimitiveMesh::Plane) {
+        EXPECT_LE(low.indices.size() * 2, full.indices.size())
+            << "low detail should save at least half the triangles";
     }
 }
 
