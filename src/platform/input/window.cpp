@@ -100,6 +100,10 @@ std::uint32_t Window::Id() const {
     return SDL_GetWindowID(window_);
 }
 
+void Window::UseOffscreenDriverWithoutDisplay() {
+    if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
 bool Window::DisplayAvailable(std::string* reason) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };

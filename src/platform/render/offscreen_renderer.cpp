@@ -14,8 +14,7 @@ OffscreenRenderer::OffscreenRenderer(World& world, int width, int height, Render
       previousWidth_(world.Service<Screen>().Width()),
       previousHeight_(world.Service<Screen>().Height()) {
     if (SDL_GL_GetCurrentContext() == nullptr) {
-        // Without a display SDL's offscreen driver still gives an OpenGL context through EGL.
-        if (!Window::DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        Window::UseOffscreenDriverWithoutDisplay();
         WindowOptions options;
         options.width = 64;
         options.height = 64;

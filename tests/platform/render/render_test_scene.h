@@ -1,6 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/error.h"
 #include "platform/camera/camera.h"
+#include "platform/input/window.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/pixel_buffer.h"
@@ -13,6 +19,35 @@
 #include "platform/ui/ui_element.h"
 
 namespace platform::test {
+
+/// Whether an OpenGL context can be made here (tried once); `reason` says why not.
+inline bool GlAvailable(std::string& reason) {
+    static const std::string failure = [] {
+        try {
+            WindowOptions options;
+            options.width = 8;
+            options.height = 8;
+            options.hidden = true;
+            options.vsync = false;
+            Window::UseOffscreenDriverWithoutDisplay();
+            Window probe(options);
+            return std::string();
+        } catch (const Error& e) {
+            return std::string(e.what()).empty() ? std::string("unknown error") : std::string(e.what());
+        }
+    }();
+    reason = failure;
+    return failure.empty();
+}
+
+/// Tests that draw: skipped, with the reason, where no OpenGL context can be had.
+class GlTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        if (!GlAvailable(reason)) GTEST_SKIP() << "no OpenGL context can be created here: " << reason;
+    }
+};
 
 /// Sum of the channel differences of two colours.
 inline float Difference(Color a, Color b) {

@@ -21,10 +21,13 @@ using test::Brightness;
 using test::Difference;
 using test::PixelAt;
 
+class RendererTest : public test::GlTest {};
+class ShaderProgramTest : public test::GlTest {};
+
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 
-TEST(Renderer, DrawsSkyLitBoxShadowAndText) {
+TEST_F(RendererTest, DrawsSkyLitBoxShadowAndText) {
     World world;
     BoxScene scene(world);
     SceneObject& canvas = test::MakeCanvas(world);
@@ -73,7 +76,7 @@ TEST(Renderer, DrawsSkyLitBoxShadowAndText) {
     EXPECT_EQ(changedOutside, 0);
 }
 
-TEST(Renderer, CullsObjectsOutsideTheViewButKeepsTheirShadows) {
+TEST_F(RendererTest, CullsObjectsOutsideTheViewButKeepsTheirShadows) {
     World world;
     BoxScene scene(world);
     OffscreenRenderer renderer(world, kWidth, kHeight);
@@ -93,7 +96,7 @@ TEST(Renderer, CullsObjectsOutsideTheViewButKeepsTheirShadows) {
     EXPECT_LE(after.drawCalls, 6);
 }
 
-TEST(Renderer, DrawsManyObjectsOfOneShapeInOneDraw) {
+TEST_F(RendererTest, DrawsManyObjectsOfOneShapeInOneDraw) {
     World world;
     BoxScene scene(world);
     scene.light->SetShadows(false);
@@ -108,7 +111,7 @@ TEST(Renderer, DrawsManyObjectsOfOneShapeInOneDraw) {
     EXPECT_EQ(stats.drawCalls, 3);  // sky, planes, boxes
 }
 
-TEST(Renderer, SeeThroughObjectsBlendWithWhatIsBehind) {
+TEST_F(RendererTest, SeeThroughObjectsBlendWithWhatIsBehind) {
     World world;
     BoxScene scene(world);
     OffscreenRenderer renderer(world, kWidth, kHeight);
@@ -122,7 +125,7 @@ TEST(Renderer, SeeThroughObjectsBlendWithWhatIsBehind) {
     EXPECT_NEAR(through.g, plain.g * 0.5f, 0.03f);
 }
 
-TEST(Renderer, DebugLinesWithoutDepthTestShowThroughTheBox) {
+TEST_F(RendererTest, DebugLinesWithoutDepthTestShowThroughTheBox) {
     World world;
     BoxScene scene(world);
     OffscreenRenderer renderer(world, kWidth, kHeight);
@@ -149,7 +152,7 @@ TEST(Renderer, DebugLinesWithoutDepthTestShowThroughTheBox) {
     EXPECT_TRUE(redNear(renderer.Capture(), behindBox));
 }
 
-TEST(Renderer, DrawsLineStripsAndParticles) {
+TEST_F(RendererTest, DrawsLineStripsAndParticles) {
     World world;
     BoxScene scene(world);
     OffscreenRenderer renderer(world, kWidth, kHeight);
@@ -188,7 +191,7 @@ struct FillCase {
     Vec2 empty;
 };
 
-TEST(Renderer, ImageFillShowsOnlyTheFilledPart) {
+TEST_F(RendererTest, ImageFillShowsOnlyTheFilledPart) {
     const FillCase cases[] = {
         {Image::FillMethod::Horizontal, 0.5f, {-20, 0}, {20, 0}},
         {Image::FillMethod::Vertical, 0.3f, {0, -30}, {0, 10}},
@@ -215,7 +218,7 @@ TEST(Renderer, ImageFillShowsOnlyTheFilledPart) {
     }
 }
 
-TEST(Renderer, SpritesShowTheirPictureTheRightWayUp) {
+TEST_F(RendererTest, SpritesShowTheirPictureTheRightWayUp) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "siegeball_sprite_test";
     std::filesystem::create_directories(root / "ui");
     PixelBuffer picture(2, 2);
@@ -252,7 +255,7 @@ TEST(Renderer, SpritesShowTheirPictureTheRightWayUp) {
     std::filesystem::remove_all(root);
 }
 
-TEST(Renderer, RenderToPngWritesAPictureOfTheAskedSize) {
+TEST_F(RendererTest, RenderToPngWritesAPictureOfTheAskedSize) {
     World world;
     BoxScene scene(world);
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "siegeball_render_to_png.png";
@@ -267,7 +270,7 @@ TEST(Renderer, RenderToPngWritesAPictureOfTheAskedSize) {
     EXPECT_THROW(RenderToPng(world, 16, 16, "/nonexistent/folder/x.png"), ApplicationError);
 }
 
-TEST(Renderer, EveryShaderAlsoBuildsAndDrawsAsOpenGlEs3) {
+TEST_F(RendererTest, EveryShaderAlsoBuildsAndDrawsAsOpenGlEs3) {
     WindowOptions options;
     options.hidden = true;
     options.width = 32;
@@ -297,7 +300,7 @@ TEST(Renderer, EveryShaderAlsoBuildsAndDrawsAsOpenGlEs3) {
     EXPECT_GT(Brightness(boxFace), Brightness(shadow) + 0.6f);
 }
 
-TEST(ShaderProgram, ReportsCompileErrorsWithTheShadersName) {
+TEST_F(ShaderProgramTest, ReportsCompileErrorsWithTheShadersName) {
     World world;
     OffscreenRenderer context(world, 8, 8);
     try {
