@@ -161,7 +161,7 @@ DemoScene BuildDemoScene(World& world) {
     auto& camera = eye.AddComponent<Camera>();
     camera.SetMain(true);
     auto& cameras = eye.AddComponent<CameraStateAnimator>();
-    cameras.AddState("overview", View(world, "Overview view", {0, 7.5f, -6.0f}, {30, 0, 0}, 55.0f));
+    cameras.AddState("overview", View(world, "Overview view", {0, 7.0f, -6.0f}, {24, 0, 0}, 55.0f));
     cameras.AddState("close", View(world, "Close view", {-4.5f, 2.2f, 3.0f}, {8, 50, 0}, 45.0f));
     cameras.SetDefaultBlend({"*", "*", 1.5f, Easing::EaseInOut});
     cameras.SetInitialState("overview");
