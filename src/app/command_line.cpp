@@ -8,6 +8,7 @@
 #include "app/sim_command.h"
 #include "app/validate_command.h"
 #include "platform/base/log.h"
+#include "platform/storage/xdg_directories.h"
 
 namespace app {
 
@@ -16,17 +17,21 @@ int RunCommandLine(int argc, char** argv) {
     cli.require_subcommand(0, 1);
     AppOptions options;
     cli.add_option("--assets", options.assetsDir, "Content root (default: the installed assets folder)");
-    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/siegeball)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder of the saved progress (default: $XDG_DATA_HOME/siegeball)");
     cli.add_option("--seed", options.seed, "Seed for reproducible runs")->each([&](const std::string&) {
         options.seedGiven = true;
     });
     cli.add_option("--level", options.level, "Zero-based level to start at");
-    cli.add_option("--log-level", options.logLevel, "Lowest log level shown: log, warning, error, off");
+    cli.add_option("--log-level", options.logLevel, "Lowest log level shown: log, warning, error, off")
+        ->check(CLI::IsMember({"log", "warning", "error", "off"}));
     cli.add_flag("--no-analytics", options.noAnalytics, "Turn the analytics client off");
 
     CLI::App* play = cli.add_subcommand("play", "Open the window and play from the saved level (default)");
-    CLI::App* sim = cli.add_subcommand("sim", "Play whole battles headless with a bot; one JSON line per battle");
-    CLI::App* validate = cli.add_subcommand("validate", "Load and check all content; exit status 1 on any fault");
+    CLI::App* sim =
+        cli.add_subcommand("sim", "Play whole battles headless with a bot; one JSON line per battle");
+    CLI::App* validate =
+        cli.add_subcommand("validate", "Load and check all content; exit status 1 on any fault");
     CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a level offscreen to a PNG");
     for (CLI::App* sub : {play, sim, validate, screenshot}) sub->fallthrough();
     AddPlayOptions(*play);
@@ -36,6 +41,8 @@ int RunCommandLine(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
     platform::Log::SetLevel(options.logLevel);
+    // Every run keeps its log next to the analytics, where a player can find it for a report.
+    platform::Log::OpenFile((platform::XdgDirectories::StateDir() / "siegeball.log").string());
     if (sim->parsed()) return RunSim(options);
     if (validate->parsed()) return RunValidate(options);
     if (screenshot->parsed()) return RunScreenshot(options);

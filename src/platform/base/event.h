@@ -1,14 +1,21 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
-/// Identifies one subscription to an `Event`; zero is never handed out.
+/// Identifies one subscription to an `Event`; zero is never handed out, and no two
+/// subscriptions (to any events) share a token.
 using SubscriptionToken = std::uint64_t;
+
+namespace detail {
+inline std::atomic<SubscriptionToken> lastSubscriptionToken{0};
+}  // namespace detail
 
 /// Multicast list of callbacks. Handlers may subscribe or unsubscribe (themselves or others)
 /// while the event is being raised: removed handlers are not called again, added ones are
@@ -19,12 +26,13 @@ public:
     using Handler = std::function<void(Args...)>;
 
     SubscriptionToken Subscribe(Handler handler) {
-        const SubscriptionToken token = ++lastToken_;
-        entries_.push_back({token, std::move(handler)});
+        const SubscriptionToken token = ++detail::lastSubscriptionToken;
+        entries_.push_back({token, std::make_shared<Handler>(std::move(handler))});
         return token;
     }
 
     void Unsubscribe(SubscriptionToken token) {
+        if (token == 0) return;
         for (auto& entry : entries_) {
             if (entry.token == token) entry.token = 0;
         }
@@ -36,12 +44,7 @@ public:
         Compact();
     }
 
-    bool Empty() const {
-        for (const auto& entry : entries_) {
-            if (entry.token != 0) return false;
-        }
-        return true;
-    }
+    bool Empty() const { return Count() == 0; }
 
     std::size_t Count() const {
         std::size_t n = 0;
@@ -61,9 +64,10 @@ public:
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].token == 0) continue;
-            // Copy: the handler may unsubscribe itself, which must not destroy it mid-call.
-            Handler handler = entries_[i].handler;
-            handler(args...);
+            // Shared, not copied: the handler keeps its own state between raises, and stays
+            // alive if it unsubscribes itself mid-call.
+            const std::shared_ptr<Handler> handler = entries_[i].handler;
+            (*handler)(args...);
         }
     }
 
@@ -72,7 +76,7 @@ public:
 private:
     struct Entry {
         SubscriptionToken token;
-        Handler handler;
+        std::shared_ptr<Handler> handler;
     };
 
     void Compact() {
@@ -81,7 +85,6 @@ private:
     }
 
     std::vector<Entry> entries_;
-    SubscriptionToken lastToken_ = 0;
     int raising_ = 0;
 };
 

@@ -34,8 +34,7 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& type) {
         .Field("lookAtOffset", &VirtualCamera::lookAtOffset_)
         .Field("damping", &VirtualCamera::damping_)
         .Field("rotationDamping", &VirtualCamera::rotationDamping_)
-        .Field("fieldOfView", &VirtualCamera::fieldOfView_)
-        .Field("priority", &VirtualCamera::priority_);
+        .Field("fieldOfView", &VirtualCamera::fieldOfView_);
 }
 
 void VirtualCamera::SetFollow(SceneObject* target) {

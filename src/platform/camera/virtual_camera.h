@@ -48,8 +48,6 @@ public:
     void SetRotationDamping(float seconds) { rotationDamping_ = seconds; }
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
-    int Priority() const { return priority_; }
-    void SetPriority(int priority) { priority_ = priority; }
 
     /// Where the rule puts the camera right now, without damping.
     CameraPose TargetPose() const;
@@ -73,7 +71,6 @@ private:
     Vec3 damping_;
     float rotationDamping_ = 0.0f;
     float fieldOfView_ = 60.0f;
-    int priority_ = 0;
 
     CameraPose pose_;
     bool hasPose_ = false;

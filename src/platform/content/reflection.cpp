@@ -1,6 +1,10 @@
 #include "platform/content/reflection.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <typeindex>
 
 #include "platform/scene/component.h"
@@ -14,6 +18,41 @@ std::map<std::type_index, std::string>& RecordNames() {
 }
 
 }  // namespace
+
+std::string TypeDesc::Name() const {
+    switch (kind) {
+        case FieldKind::List:
+            return "list of " + (element != nullptr ? element->Name() : std::string("?"));
+        case FieldKind::Record: {
+            const TypeInfo* info = record ? record() : nullptr;
+            return info != nullptr ? info->name : label;
+        }
+        case FieldKind::Enum:
+            return "enum " + label;
+        case FieldKind::ObjectRef:
+            return "object reference";
+        case FieldKind::ComponentRef:
+            return "reference to a " + label;
+        default:
+            return label;
+    }
+}
+
+const long long* TypeDesc::FindEnumValue(const std::string& valueName) const {
+    if (enumValues == nullptr) return nullptr;
+    for (const auto& [n, v] : *enumValues) {
+        if (n == valueName) return &v;
+    }
+    return nullptr;
+}
+
+const std::string* TypeDesc::FindEnumName(long long value) const {
+    if (enumValues == nullptr) return nullptr;
+    for (const auto& [n, v] : *enumValues) {
+        if (v == value) return &n;
+    }
+    return nullptr;
+}
 
 const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
     for (const FieldInfo& f : fields) {
@@ -55,7 +94,16 @@ TypeInfo& TypeRegistry::Add(std::string name) {
 
 namespace reflection_detail {
 
-void MapRecordName(const std::type_info& type, const std::string& name) { RecordNames()[type] = name; }
+void MapRecordName(const std::type_info& type, const std::string& name) {
+    RecordNames()[type] = name;
+}
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name != nullptr ? std::string(name.get()) : std::string(type.name());
+}
 
 std::string RecordTypeName(const std::type_info& type) {
     auto it = RecordNames().find(type);

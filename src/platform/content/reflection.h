@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -56,12 +58,25 @@ enum class FieldKind {
 };
 
 /// Describes the type of a field (and of list elements), with the operations a loader needs.
+/// Bool, String, Vec2, Vec3, Quat, Color and AssetRef fields are exactly those C++ types; the
+/// other kinds go through the functions below.
 struct TypeDesc {
     FieldKind kind = FieldKind::Int;
-    /// Readable type name for messages ("float", "list of Vec3", "RigidBody reference").
-    std::string name;
-    /// Enums: names and values.
-    std::vector<std::pair<std::string, long long>> enumValues;
+    /// What the kind is called ("float", "rotation"); for records, enums and component
+    /// references the C++ type name.
+    std::string label;
+    /// Ints: the range of the C++ type (clamped to long long) and access to the value.
+    long long intMin = 0;
+    long long intMax = 0;
+    std::function<long long(const void*)> readInt;
+    std::function<void(void*, long long)> writeInt;
+    /// Floats: the largest finite value of the C++ type and access to the value.
+    double floatMax = 0.0;
+    std::function<double(const void*)> readFloat;
+    std::function<void(void*, double)> writeFloat;
+    /// Enums: names and values (registered by SIEGEBALL_ENUM, possibly after this description
+    /// was made, hence the pointer).
+    const std::vector<std::pair<std::string, long long>>* enumValues = nullptr;
     std::function<long long(const void*)> readEnum;
     std::function<void(void*, long long)> writeEnum;
     /// Lists: element type and element access.
@@ -69,12 +84,24 @@ struct TypeDesc {
     std::function<std::size_t(const void*)> listSize;
     std::function<void(void*, std::size_t)> listResize;
     std::function<void*(void*, std::size_t)> listAt;
-    /// Records: the record's registered type.
+    /// Records: the record's registered type (nullptr while it is not registered).
     std::function<const TypeInfo*()> record;
-    /// References: point the field at a target (false when the target is of the wrong kind)
-    /// and read back what it points at.
+    /// References: point the field at a target (false when the target is of the wrong kind;
+    /// two nulls clear it) and read back what it points at.
     std::function<bool(void*, SceneObject*, Component*)> setRef;
     std::function<Object*(const void*)> getRef;
+    /// Assigns a value of this type from `source` to `target` (both of this type).
+    std::function<void(void* target, const void* source)> copy;
+
+    /// Component references: whether the field can point at that component.
+    std::function<bool(const Component&)> accepts;
+
+    /// Readable type name for messages ("float", "list of Vec3", "TeamData").
+    std::string Name() const;
+    /// Enums: the value registered under `name`, if any.
+    const long long* FindEnumValue(const std::string& name) const;
+    /// Enums: the registered name of `value`, or nullptr.
+    const std::string* FindEnumName(long long value) const;
 };
 
 /// One reflected field of a type.
@@ -146,55 +173,68 @@ std::string RecordTypeName(const std::type_info& type);
 template <typename M>
 const TypeDesc& Describe();
 
+std::string DemangledName(const std::type_info& type);
+
 template <typename M>
 TypeDesc MakeDesc() {
     TypeDesc d;
+    d.copy = [](void* target, const void* source) { *static_cast<M*>(target) = *static_cast<const M*>(source); };
     if constexpr (std::is_same_v<M, bool>) {
-        d.kind = FieldKind::Bool, d.name = "bool";
+        d.kind = FieldKind::Bool, d.label = "bool";
     } else if constexpr (std::is_enum_v<M>) {
-        d.kind = FieldKind::Enum, d.name = "enum";
-        d.enumValues = EnumNames<M>::Values();
+        d.kind = FieldKind::Enum, d.label = DemangledName(typeid(M));
+        d.enumValues = &EnumNames<M>::Values();
         d.readEnum = [](const void* p) { return static_cast<long long>(*static_cast<const M*>(p)); };
         d.writeEnum = [](void* p, long long v) { *static_cast<M*>(p) = static_cast<M>(v); };
     } else if constexpr (std::is_integral_v<M>) {
-        d.kind = FieldKind::Int, d.name = "int";
+        d.kind = FieldKind::Int, d.label = "int";
+        d.intMin = static_cast<long long>(std::numeric_limits<M>::min());
+        d.intMax = std::numeric_limits<M>::max() >
+                           static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                       ? std::numeric_limits<long long>::max()
+                       : static_cast<long long>(std::numeric_limits<M>::max());
+        d.readInt = [](const void* p) { return static_cast<long long>(*static_cast<const M*>(p)); };
+        d.writeInt = [](void* p, long long v) { *static_cast<M*>(p) = static_cast<M>(v); };
     } else if constexpr (std::is_floating_point_v<M>) {
-        d.kind = FieldKind::Float, d.name = "float";
+        d.kind = FieldKind::Float, d.label = "float";
+        d.floatMax = static_cast<double>(std::numeric_limits<M>::max());
+        d.readFloat = [](const void* p) { return static_cast<double>(*static_cast<const M*>(p)); };
+        d.writeFloat = [](void* p, double v) { *static_cast<M*>(p) = static_cast<M>(v); };
     } else if constexpr (std::is_same_v<M, std::string>) {
-        d.kind = FieldKind::String, d.name = "string";
+        d.kind = FieldKind::String, d.label = "string";
     } else if constexpr (std::is_same_v<M, Vec2>) {
-        d.kind = FieldKind::Vec2, d.name = "Vec2";
+        d.kind = FieldKind::Vec2, d.label = "Vec2";
     } else if constexpr (std::is_same_v<M, Vec3>) {
-        d.kind = FieldKind::Vec3, d.name = "Vec3";
+        d.kind = FieldKind::Vec3, d.label = "Vec3";
     } else if constexpr (std::is_same_v<M, Quat>) {
-        d.kind = FieldKind::Quat, d.name = "rotation";
+        d.kind = FieldKind::Quat, d.label = "rotation";
     } else if constexpr (std::is_same_v<M, Color>) {
-        d.kind = FieldKind::Color, d.name = "Color";
+        d.kind = FieldKind::Color, d.label = "Color";
     } else if constexpr (std::is_same_v<M, AssetRef>) {
-        d.kind = FieldKind::AssetRef, d.name = "asset reference";
+        d.kind = FieldKind::AssetRef, d.label = "asset reference";
     } else if constexpr (IsVector<M>::value) {
         using E = typename IsVector<M>::Element;
-        d.kind = FieldKind::List;
+        d.kind = FieldKind::List, d.label = "list";
         d.element = &Describe<E>();
-        d.name = "list of " + d.element->name;
         d.listSize = [](const void* p) { return static_cast<const M*>(p)->size(); };
         d.listResize = [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); };
         d.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
     } else if constexpr (IsRef<M>::value) {
         using Target = typename IsRef<M>::Target;
         if constexpr (std::is_same_v<Target, SceneObject>) {
-            d.kind = FieldKind::ObjectRef, d.name = "object reference";
-            d.setRef = [](void* p, SceneObject* o, Component*) {
+            d.kind = FieldKind::ObjectRef, d.label = "object";
+            d.setRef = [](void* p, SceneObject* o, Component* c) {
                 static_cast<M*>(p)->Reset(o);
-                return o != nullptr;
+                return o != nullptr || c == nullptr;
             };
         } else {
-            d.kind = FieldKind::ComponentRef, d.name = "component reference";
+            d.kind = FieldKind::ComponentRef, d.label = DemangledName(typeid(Target));
             d.setRef = [](void* p, SceneObject*, Component* c) {
                 Target* t = c != nullptr ? dynamic_cast<Target*>(c) : nullptr;
                 static_cast<M*>(p)->Reset(t);
                 return t != nullptr || c == nullptr;
             };
+            d.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
         }
         d.getRef = [](const void* p) -> Object* {
             auto* t = static_cast<const M*>(p)->Get();
@@ -207,7 +247,8 @@ TypeDesc MakeDesc() {
         };
     } else {
         d.kind = FieldKind::Record;
-        d.name = RecordTypeName(typeid(M));
+        d.label = DemangledName(typeid(M));
+        // Looked up when needed: the record may register after the type that holds it.
         d.record = [] { return TypeRegistry::Instance().Find(RecordTypeName(typeid(M))); };
     }
     return d;
@@ -288,7 +329,8 @@ struct RecordRegistrar {
 template <typename E>
 struct EnumRegistrar {
     explicit EnumRegistrar(std::initializer_list<std::pair<const char*, E>> values) {
-        for (const auto& [name, value] : values) EnumNames<E>::Values().emplace_back(name, static_cast<long long>(value));
+        for (const auto& [name, value] : values)
+            EnumNames<E>::Values().emplace_back(name, static_cast<long long>(value));
     }
 };
 
@@ -299,12 +341,12 @@ struct EnumRegistrar {
 #define SIEGEBALL_REFLECTION_CONCAT(a, b) SIEGEBALL_REFLECTION_CONCAT2(a, b)
 
 /// Registers a component type under its content name; use once, in the type's source file.
-#define SIEGEBALL_COMPONENT(Type, Name)                                                                \
+#define SIEGEBALL_COMPONENT(Type, Name)                                                               \
     static const ::platform::reflection_detail::ComponentRegistrar<Type> SIEGEBALL_REFLECTION_CONCAT( \
         siegeballComponentRegistrar_, __LINE__){Name};
 
 /// Registers a plain record (nested struct or data asset) under its content name.
-#define SIEGEBALL_RECORD(Type, Name)                                                                \
+#define SIEGEBALL_RECORD(Type, Name)                                                               \
     static const ::platform::reflection_detail::RecordRegistrar<Type> SIEGEBALL_REFLECTION_CONCAT( \
         siegeballRecordRegistrar_, __LINE__){Name};
 

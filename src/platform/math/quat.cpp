@@ -10,11 +10,12 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
-float WrapDegrees(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
-    // fmod of a tiny negative number can round up to exactly 360.
-    if (wrapped >= 360.0f) wrapped = 0.0f;
+// Radians to degrees in [0, 360), as a float that never rounds up to 360 and is never -0.
+float WrapDegrees(double radians) {
+    double degrees = std::fmod(radians * (180.0 / std::numbers::pi), 360.0);
+    if (degrees < 0.0) degrees += 360.0;
+    const float wrapped = static_cast<float>(degrees);
+    if (wrapped >= 360.0f || wrapped == 0.0f) return 0.0f;
     return wrapped;
 }
 
@@ -61,12 +62,10 @@ Quat Quat::Euler(Vec3 degrees) {
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     const Vec3 f = forward.Normalized();
     if (f == Vec3::Zero()) return Identity();
-    Vec3 right = Vec3::Cross(up, f).Normalized();
-    if (right == Vec3::Zero()) {
-        // Up is parallel to forward: any perpendicular right axis will do; pick a stable one.
-        right = Vec3::Cross(std::fabs(f.y) < 0.9f ? Vec3::Up() : Vec3::Forward(), f).Normalized();
-        if (right == Vec3::Zero()) right = Vec3::Right();
-    }
+    const Vec3 right = Vec3::Cross(up, f).Normalized();
+    // Up parallel to forward (or zero) leaves the roll open: take the smallest turn from +z,
+    // which is also the limit of a forward leaning slightly into the screen.
+    if (right == Vec3::Zero()) return FromToRotation(Vec3::Forward(), f);
     const Vec3 trueUp = Vec3::Cross(f, right);
     return FromBasis(right, trueUp, f);
 }
@@ -93,7 +92,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         cosTheta = -cosTheta;
     }
     if (cosTheta > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .Normalized();
     }
     const float theta = std::acos(cosTheta);
@@ -104,37 +104,40 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
 }
 
 float Quat::Angle(Quat a, Quat b) {
-    const float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+    // atan2 of the relative rotation keeps small angles exact, where acos of the dot product
+    // cannot resolve anything below about a tenth of a degree.
+    const Quat r = a.Normalized().Inverse() * b.Normalized();
+    const double sinHalf = std::sqrt(double(r.x) * r.x + double(r.y) * r.y + double(r.z) * r.z);
+    return static_cast<float>(2.0 * std::atan2(sinHalf, std::fabs(double(r.w))) * (180.0 / std::numbers::pi));
 }
 
 Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+    if (angle <= maxDegrees) return to;
+    return Slerp(from, to, std::max(0.0f, maxDegrees / angle));
 }
 
 Vec3 Quat::EulerAngles() const {
-    const float m02 = 2.0f * (x * z + w * y);
-    const float m22 = 1.0f - 2.0f * (x * x + y * y);
-    const float m10 = 2.0f * (x * y + w * z);
-    const float m11 = 1.0f - 2.0f * (x * x + z * z);
-    const float m12 = 2.0f * (y * z - w * x);
-    const float m00 = 1.0f - 2.0f * (y * y + z * z);
-    const float m20 = 2.0f * (x * z - w * y);
-    const float sinX = std::clamp(-m12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) > 0.99999f) {
-        // Looking straight up or down: y and z turn about the same axis, so z is taken as 0.
-        ex = sinX > 0.0f ? 90.0f : -90.0f;
-        ey = std::atan2(-m20, m00) * kRadToDeg;
-        ez = 0.0f;
-    } else {
-        ex = std::asin(sinX) * kRadToDeg;
-        ey = std::atan2(m02, m22) * kRadToDeg;
-        ez = std::atan2(m10, m11) * kRadToDeg;
+    // In double: close to straight up or down the angles are badly conditioned, and float
+    // rounding would move the read-back rotation by a noticeable fraction of a degree.
+    const double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+    if (n <= 1e-12) return {};
+    const double qx = x / n, qy = y / n, qz = z / n, qw = w / n;
+    const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    const double m02 = 2.0 * (qx * qz + qw * qy);
+    const double m10 = 2.0 * (qx * qy + qw * qz);
+    const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
+    const double m12 = 2.0 * (qy * qz - qw * qx);
+    const double m20 = 2.0 * (qx * qz - qw * qy);
+    const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+    // The rotation matrix of qy·qx·qz has -sin x at (1, 2) and cos x · (sin z, cos z) before it.
+    const double cosX = std::hypot(m10, m11);
+    const double ex = std::atan2(-m12, cosX);
+    if (cosX < 1e-7) {
+        // Straight up or down: y and z turn about the same axis, so z is taken as 0.
+        return {WrapDegrees(ex), WrapDegrees(std::atan2(-m20, m00)), 0.0f};
     }
-    return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+    return {WrapDegrees(ex), WrapDegrees(std::atan2(m02, m22)), WrapDegrees(std::atan2(m10, m11))};
 }
 
 Quat Quat::Normalized() const {
@@ -154,6 +157,8 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + Vec3::Cross(u, t);
 }
 
-bool Quat::operator==(Quat o) const { return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f; }
+bool Quat::operator==(Quat o) const {
+    return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f;
+}
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/math/random.h"
 
+#include <algorithm>
+
 namespace platform {
 
 // The distributions of the standard library differ between implementations, so the
@@ -10,10 +12,14 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(Next() % span));
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
-    // 24 random bits over 2^24 - 1 reach both ends of the range exactly.
-    const float unit = static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1u);
-    return minInclusive + (maxInclusive - minInclusive) * unit;
+float Random::RangeFromBits(std::uint64_t bits, float minInclusive, float maxInclusive) {
+    // 24 random bits over 2^24 - 1 reach both ends of [0, 1] exactly.
+    const std::uint64_t top = bits >> 40;
+    if (top == (1u << 24) - 1u) return maxInclusive;
+    const float unit = static_cast<float>(top) / static_cast<float>((1u << 24) - 1u);
+    // min + (max - min) * unit can round past either bound; the clamp keeps the range closed.
+    const float value = minInclusive + (maxInclusive - minInclusive) * unit;
+    return std::clamp(value, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
 }
 
 }  // namespace platform

@@ -13,10 +13,16 @@ public:
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     /// Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
-    /// Float in [minInclusive, maxInclusive].
-    float Range(float minInclusive, float maxInclusive);
+    /// Float in [minInclusive, maxInclusive] (either order of the bounds).
+    float Range(float minInclusive, float maxInclusive) {
+        return RangeFromBits(Next(), minInclusive, maxInclusive);
+    }
     /// Float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
+
+    /// The float drawn for 64 raw random bits: all zeros give `minInclusive`, all ones give
+    /// `maxInclusive` exactly, and the value never decreases as the bits grow.
+    static float RangeFromBits(std::uint64_t bits, float minInclusive, float maxInclusive);
 
 private:
     std::uint64_t Next() { return engine_(); }

@@ -75,10 +75,7 @@ void ParticleEmitter::Play() {
     const auto seed = seed_ != 0 ? static_cast<std::uint64_t>(seed_)
                                  : static_cast<std::uint64_t>(GetWorld().Random().Range(1, 1 << 30));
     random_.Seed(seed);
-    sortedBursts_ = bursts_;
-    std::stable_sort(sortedBursts_.begin(), sortedBursts_.end(),
-                     [](const Burst& a, const Burst& b) { return a.time < b.time; });
-    nextBurst_ = 0;
+    cycleFresh_ = true;
     cycleTime_ = -std::max(0.0f, startDelay_);
     emitDebt_ = 0.0f;
     emitting_ = true;
@@ -158,10 +155,12 @@ void ParticleEmitter::EmitDue(float dt) {
     float t = cycleTime_;
     while (true) {
         const float end = std::min(t + step, length);
-        while (nextBurst_ < sortedBursts_.size() && sortedBursts_[nextBurst_].time <= end) {
-            Emit(sortedBursts_[nextBurst_].count);
-            ++nextBurst_;
+        // Each burst fires in the step whose span (t, end] holds its time; a fresh cycle's span
+        // includes its start.
+        for (const Burst& burst : bursts_) {
+            if ((burst.time > t || (cycleFresh_ && burst.time >= t)) && burst.time <= end) Emit(burst.count);
         }
+        cycleFresh_ = false;
         emitDebt_ += rateOverTime_ * (end - t);
         step -= end - t;
         t = end;
@@ -171,7 +170,7 @@ void ParticleEmitter::EmitDue(float dt) {
             break;
         }
         t = 0.0f;
-        nextBurst_ = 0;
+        cycleFresh_ = true;
         if (step <= 0.0f) break;
     }
     cycleTime_ = t;

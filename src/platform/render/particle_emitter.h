@@ -178,8 +178,8 @@ private:
     bool played_ = false;
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;
-    std::size_t nextBurst_ = 0;
-    std::vector<Burst> sortedBursts_;
+    /// The current cycle has not run a step yet, so bursts at its very start are still due.
+    bool cycleFresh_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/base/error.h"
 #include "platform/base/object.h"
 #include "platform/time/sequence.h"
 #include "platform/time/sequence_runner.h"
@@ -20,7 +21,11 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    SceneObject& GetObject() const { return *object_; }
+    /// The object this component is on; throws `NullReferenceError` before it is added to one.
+    SceneObject& GetObject() const {
+        if (object_ == nullptr) throw NullReferenceError();
+        return *object_;
+    }
     World& GetWorld() const;
     const GameTime& Time() const;
     /// Registered type name (from the content reflection) or "Component".

@@ -16,7 +16,9 @@ class SceneObject;
 /// The objects made by one `Instantiate`, by their template node (preorder index in the tree).
 class InstanceMap {
 public:
-    SceneObject* ObjectAt(std::size_t node) const { return node < objects_.size() ? objects_[node] : nullptr; }
+    SceneObject* ObjectAt(std::size_t node) const {
+        return node < objects_.size() ? objects_[node] : nullptr;
+    }
     Component* ComponentAt(std::size_t node, std::size_t index) const;
     std::size_t Size() const { return objects_.size(); }
 

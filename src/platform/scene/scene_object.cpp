@@ -1,5 +1,7 @@
 #include "platform/scene/scene_object.h"
 
+#include <algorithm>
+
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 
@@ -70,15 +72,19 @@ void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
     SetRotation(q);
 }
 
+// Point by point through each level (scale, rotate, move), so that a parent's non-uniform
+// scale also stretches children that are rotated inside it.
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+    const Vec3 inParent = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+    return parent_ == nullptr ? inParent : parent_->TransformPoint(inParent);
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-    const Vec3 scale = LossyScale();
-    const Vec3 unrotated = Rotation().Inverse() * (world - Position());
+    const Vec3 inParent = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+    const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
     auto divide = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
-    return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(unrotated.z, scale.z)};
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),
+            divide(unrotated.z, localScale_.z)};
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
@@ -104,12 +110,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
 void SceneObject::MoveToScene(Scene& scene) {
     auto& from = scene_->objects_;
-    for (auto it = from.begin(); it != from.end(); ++it) {
-        if (it->get() != this) continue;
+    const auto it = std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == this; });
+    if (it != from.end()) {
         std::unique_ptr<SceneObject> owned = std::move(*it);
         from.erase(it);
-        scene.objects_.push_back(std::move(owned));
-        break;
+        // Objects stay in creation order, whichever scene they end up in.
+        auto& to = scene.objects_;
+        const auto at =
+            std::upper_bound(to.begin(), to.end(), serial_,
+                             [](unsigned long serial, const auto& o) { return serial < o->serial_; });
+        to.insert(at, std::move(owned));
     }
     scene_ = &scene;
     for (SceneObject* child : children_) child->MoveToScene(scene);

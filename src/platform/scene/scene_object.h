@@ -44,9 +44,11 @@ public:
     void SetPosition(Vec3 p);
     Quat Rotation() const;
     void SetRotation(Quat q);
-    /// Product of the local scales up the hierarchy.
+    /// Product of the local scales up the hierarchy (exact only without rotations between
+    /// non-uniformly scaled levels).
     Vec3 LossyScale() const;
     void SetPositionAndRotation(Vec3 p, Quat q);
+    /// A point in this object's local space (scale, rotation, position of every level) in the world.
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
@@ -133,6 +135,10 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    /// Set once its components had their last hooks; deleted with the next clean-up.
+    bool dead_ = false;
+    /// Creation order within the world; keeps a scene's list in creation order.
+    unsigned long serial_ = 0;
     /// Set while a template is being built, so that hooks wait until every field is set.
     bool constructing_ = false;
     Vec3 localPosition_;

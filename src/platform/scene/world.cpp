@@ -8,7 +8,8 @@
 namespace platform {
 
 World::World()
-    : sequences_([this](Component& owner, std::exception_ptr error) { ReportHookError(owner, "sequence", error); }) {
+    : sequences_(
+          [this](Component& owner, std::exception_ptr error) { ReportHookError(owner, "sequence", error); }) {
     scenes_.push_back(std::make_unique<Scene>(*this, "Game", nextLoadOrder_++));
     activeScene_ = scenes_.front().get();
 }
@@ -16,8 +17,11 @@ World::World()
 World::~World() {
     shuttingDown_ = true;
     // Objects go first, with their hooks, while every service they may call still exists.
-    for (auto& scene : scenes_) {
-        for (SceneObject* root : scene->RootObjects()) DestroyNow(*root, true);
+    // By index: a hook may still add a scene.
+    for (std::size_t i = 0; i < scenes_.size(); ++i) {
+        for (SceneObject* root : scenes_[i]->RootObjects()) {
+            if (!root->dead_) DestroyNow(*root, true);
+        }
     }
     DeleteObjects();
     sequences_.Clear();
@@ -56,6 +60,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject& World::CreateObjectIn(Scene& scene, std::string name) {
     scene.objects_.push_back(std::make_unique<SceneObject>(*this, scene, std::move(name)));
+    scene.objects_.back()->serial_ = ++nextObjectSerial_;
     return *scene.objects_.back();
 }
 
@@ -94,11 +99,7 @@ SceneObject& World::Instantiate(const ObjectTemplate& tree, SceneObject* parent,
         };
         configure(tree);
     } catch (...) {
-        if (root == nullptr && !map.objects_.empty()) root = map.objects_.front();
-        if (root != nullptr) {
-            DestroyNow(*root, false);
-            DeleteObjects();
-        }
+        DiscardInstance(map);
         throw;
     }
     for (SceneObject* object : map.objects_) object->constructing_ = false;
@@ -125,7 +126,9 @@ void World::Awaken(SceneObject& root) {
     }
 }
 
-void World::RegisterComponent(Component& component) { components_.push_back(&component); }
+void World::RegisterComponent(Component& component) {
+    components_.push_back(&component);
+}
 
 void World::ActivationChanged(SceneObject& object, bool wasActive) {
     if (object.constructing_) return;
@@ -174,9 +177,21 @@ void World::Destroy(SceneObject& object, float seconds) {
     timedDestroys_.push_back({object.Handle(), &object, time_.time + seconds});
 }
 
-void World::AddSystem(WorldSystem& system) { systems_.push_back(&system); }
+void World::Destroy(const Ref<SceneObject>& object) {
+    if (SceneObject* target = object.Get()) Destroy(*target);
+}
 
-void World::RemoveSystem(WorldSystem& system) { std::erase(systems_, &system); }
+void World::Destroy(const Ref<SceneObject>& object, float seconds) {
+    if (SceneObject* target = object.Get()) Destroy(*target, seconds);
+}
+
+void World::AddSystem(WorldSystem& system) {
+    systems_.push_back(&system);
+}
+
+void World::RemoveSystem(WorldSystem& system) {
+    std::erase(systems_, &system);
+}
 
 void World::ReportHookError(Component& component, const char* hook, std::exception_ptr error) {
     if (rethrow_) std::rethrow_exception(error);
@@ -188,7 +203,8 @@ void World::ReportHookError(Component& component, const char* hook, std::excepti
     } catch (...) {
     }
     const std::string name = component.object_ != nullptr ? component.object_->Name() : std::string("?");
-    Log::Error("Exception in " + std::string(hook) + " of '" + name + "' (" + component.TypeName() + "): " + what);
+    Log::Error("Exception in " + std::string(hook) + " of '" + name + "' (" + component.TypeName() +
+               "): " + what);
 }
 
 void World::RunUpdates(void (Component::*hook)(), const char* name) {
@@ -202,24 +218,34 @@ void World::RunUpdates(void (Component::*hook)(), const char* name) {
 }
 
 void World::Frame(float realDelta) {
-    const float unscaled = std::clamp(realDelta, 0.0f, 0.1f);
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame{inFrame_};
+    // A bad measurement (negative, NaN) counts as no time at all.
+    const float unscaled = realDelta > 0.0f ? std::min(realDelta, 0.1f) : 0.0f;
     time_.unscaledDeltaTime = unscaled;
     time_.realtimeSinceStartup += unscaled;
     time_.deltaTime = unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
 
     // Physics catches up with game time in whole steps; a frame may not run more than the cap.
+    // Inside a step, deltaTime is the step's length, so FixedUpdate code can use it as-is.
+    const float frameDelta = time_.deltaTime;
     int steps = 0;
     while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
         if (steps == time_.maxFixedStepsPerFrame) {
             time_.fixedTime = time_.time;
             break;
         }
+        time_.deltaTime = time_.fixedDeltaTime;
         RunUpdates(&Component::FixedUpdate, "FixedUpdate");
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
     }
+    time_.deltaTime = frameDelta;
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
     RunUpdates(&Component::Update, "Update");
     sequences_.RunDue(time_.time, time_.frameCount);
@@ -265,7 +291,10 @@ void World::DestroyNow(SceneObject& root, bool callHooks) {
             c.enabled_ = false;
             if (callHooks && c.awake_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
             c.destroyed_ = true;
+            // A sequence started from OnDisable or OnDestroy must not outlive the component.
+            sequences_.StopOwnedBy(c);
         }
+        object->dead_ = true;
     }
     if (root.parent_ != nullptr) {
         std::erase(root.parent_->children_, &root);
@@ -274,19 +303,32 @@ void World::DestroyNow(SceneObject& root, bool callHooks) {
     hasDeadObjects_ = true;
 }
 
+void World::DiscardInstance(const InstanceMap& map) {
+    // Nothing of a failed copy ran a hook, so it goes at once, before anyone can see it; only
+    // its own objects are touched.
+    if (map.objects_.empty()) return;
+    SceneObject& root = *map.objects_.front();
+    if (root.parent_ != nullptr) std::erase(root.parent_->children_, &root);
+    auto isPart = [&map](const SceneObject* o) {
+        return std::find(map.objects_.begin(), map.objects_.end(), o) != map.objects_.end();
+    };
+    for (SceneObject* object : map.objects_) {
+        for (const auto& c : object->components_) sequences_.StopOwnedBy(*c);
+    }
+    std::erase_if(components_, [&](const Component* c) { return isPart(c->object_); });
+    std::erase_if(destroyQueue_, isPart);
+    for (auto& scene : scenes_) {
+        std::erase_if(scene->objects_, [&](const auto& o) { return isPart(o.get()); });
+    }
+}
+
 void World::DeleteObjects() {
     if (!hasDeadObjects_) return;
     hasDeadObjects_ = false;
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
     for (auto& scene : scenes_) {
         // Children hold raw pointers to each other only inside a dying subtree, all deleted here.
-        std::erase_if(scene->objects_, [](const auto& o) {
-            if (!o->destroyPending_) return false;
-            for (const auto& c : o->components_) {
-                if (!c->destroyed_) return false;
-            }
-            return true;
-        });
+        std::erase_if(scene->objects_, [](const auto& o) { return o->dead_; });
     }
     const Scene* game = scenes_.front().get();
     std::erase_if(scenes_, [game](const auto& scene) {

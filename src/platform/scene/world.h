@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "platform/base/ref.h"
 #include "platform/math/random.h"
 #include "platform/scene/object_template.h"
 #include "platform/scene/scene.h"
@@ -51,11 +53,15 @@ public:
     /// Builds a copy of the tree. Without a parent the copy stands where the template places
     /// it; with one, the template's placement is taken as local to the parent. Hooks run only
     /// after every field of the copy is set; if building fails nothing is left behind.
-    SceneObject& Instantiate(const ObjectTemplate& tree, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    SceneObject& Instantiate(const ObjectTemplate& tree, SceneObject* parent = nullptr,
+                             Scene* scene = nullptr);
     /// Destroys the object and its children at the end of the frame; twice is harmless.
     void Destroy(SceneObject& object);
     /// Destroys the object after `seconds` of game time.
     void Destroy(SceneObject& object, float seconds);
+    /// As above, for an object that may already be gone (then nothing happens).
+    void Destroy(const Ref<SceneObject>& object);
+    void Destroy(const Ref<SceneObject>& object, float seconds);
 
     /// Active components of that class or interface in the loaded scenes, in load order, then
     /// creation order.
@@ -65,7 +71,8 @@ public:
         for (const auto& scene : scenes_) {
             if (!scene->IsLoaded()) continue;
             for (const auto& object : scene->Objects()) {
-                if (!object->IsActiveInHierarchy() || object->IsDestroyPending()) continue;
+                if (!object->IsActiveInHierarchy() || object->IsDestroyPending() || object->constructing_)
+                    continue;
                 for (T* t : object->GetComponents<T>()) found.push_back(t);
             }
         }
@@ -78,14 +85,15 @@ public:
     }
 
     // Systems and services.
-    /// The world's service of that type, made on first use with `T(World&)`.
+    /// The world's service of that type, made on first use with `T(World&)`. A service that
+    /// derives from `WorldSystem` also takes part in the frame.
     template <typename T>
     T& Service() {
         if (T* found = FindService<T>()) return *found;
-        auto made = std::make_unique<T>(*this);
-        T& ref = *made;
-        AddSystem(ref);
+        ServicePtr made(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+        T& ref = *static_cast<T*>(made.get());
         services_.emplace_back(typeid(T), std::move(made));
+        if constexpr (std::is_base_of_v<WorldSystem, T>) AddSystem(ref);
         return ref;
     }
     template <typename T>
@@ -104,6 +112,8 @@ public:
     void Frame(float realDelta);
     /// Frames so far; also the frame now running.
     long FrameCount() const { return time_.frameCount; }
+    /// True while `Frame` runs.
+    bool InFrame() const { return inFrame_; }
     SequenceRunner& Sequences() { return sequences_; }
 
     /// Calls one hook; an exception that escapes is logged at error level with the object's
@@ -138,6 +148,7 @@ private:
     void FlushDestroyed();
     void DestroyNow(SceneObject& root, bool callHooks);
     void DeleteObjects();
+    void DiscardInstance(const InstanceMap& map);
     SceneObject& Build(const ObjectTemplate& node, SceneObject* parent, Scene& scene, InstanceMap& map);
 
     GameTime time_;
@@ -151,10 +162,13 @@ private:
     bool hasDeadObjects_ = false;
     SequenceRunner sequences_;
     std::vector<WorldSystem*> systems_;
+    using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
     // Few services, in creation order, so that they are torn down in reverse.
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> services_;
+    std::vector<std::pair<std::type_index, ServicePtr>> services_;
+    unsigned long nextObjectSerial_ = 0;
     bool rethrow_ = false;
     bool shuttingDown_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace platform

@@ -31,8 +31,12 @@ public:
     struct promise_type {
         std::shared_ptr<SequenceState> state;
         std::coroutine_handle<> parent;
+        /// An exception that ended an awaited sequence; rethrown in the one awaiting it.
+        std::exception_ptr exception;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -50,7 +54,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() {
-            if (!state->error) state->error = std::current_exception();
+            if (parent) {
+                exception = std::current_exception();
+            } else if (!state->error) {
+                state->error = std::current_exception();
+            }
         }
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -72,7 +80,8 @@ public:
     bool Valid() const { return static_cast<bool>(handle_); }
     Handle GetHandle() const { return handle_; }
 
-    // Awaiting a sequence runs it inside the awaiting one, sharing its waits.
+    // Awaiting a sequence runs it inside the awaiting one, sharing its waits; an exception that
+    // ends it comes out of the co_await.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <typename P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) {
@@ -82,7 +91,9 @@ public:
         child.state->leaf = handle_;
         return handle_;
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+    }
 
 private:
     void Release() {
@@ -111,10 +122,16 @@ struct SequenceAwaiter {
 }  // namespace detail
 
 /// Resumes in the first frame at which `seconds` of game time have passed (never the same frame).
-inline detail::SequenceAwaiter WaitSeconds(double seconds) { return {SequenceWait::Seconds, seconds}; }
+inline detail::SequenceAwaiter WaitSeconds(double seconds) {
+    return {SequenceWait::Seconds, seconds};
+}
 /// Resumes in the sequence step of the next frame.
-inline detail::SequenceAwaiter NextFrame() { return {SequenceWait::NextFrame, 0.0}; }
+inline detail::SequenceAwaiter NextFrame() {
+    return {SequenceWait::NextFrame, 0.0};
+}
 /// Resumes at the end of the current frame, after rendering.
-inline detail::SequenceAwaiter EndOfFrame() { return {SequenceWait::EndOfFrame, 0.0}; }
+inline detail::SequenceAwaiter EndOfFrame() {
+    return {SequenceWait::EndOfFrame, 0.0};
+}
 
 }  // namespace platform

@@ -15,12 +15,12 @@ SequenceId SequenceRunner::Start(Component& owner, Sequence sequence, double now
     entry->state->leaf = entry->sequence.GetHandle();
     Entry& ref = *entry;
     entries_.push_back(std::move(entry));
-    ++running_;
-    const bool alive = Resume(ref, now, frame);
-    --running_;
-    const SequenceId id = alive ? ref.id : 0;
-    Compact();
-    return id;
+    bool alive = false;
+    {
+        RunningGuard guard(*this);
+        alive = Resume(ref, now, frame);
+    }
+    return alive ? ref.id : 0;
 }
 
 bool SequenceRunner::Resume(Entry& entry, double now, long frame) {
@@ -53,12 +53,16 @@ void SequenceRunner::StopOwnedBy(const Component& owner) {
     Compact();
 }
 
-void SequenceRunner::RunDue(double now, long frame) { Run(now, frame, false); }
+void SequenceRunner::RunDue(double now, long frame) {
+    Run(now, frame, false);
+}
 
-void SequenceRunner::RunEndOfFrame(double now, long frame) { Run(now, frame, true); }
+void SequenceRunner::RunEndOfFrame(double now, long frame) {
+    Run(now, frame, true);
+}
 
 void SequenceRunner::Run(double now, long frame, bool endOfFrame) {
-    ++running_;
+    RunningGuard guard(*this);
     // Sequences started while running wait for the next pass.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -71,14 +75,17 @@ void SequenceRunner::Run(double now, long frame, bool endOfFrame) {
                 // A small tolerance keeps summed frame times from missing the frame they reach.
                 due = !endOfFrame && frame > s.suspendedFrame && now + 1e-6 >= s.wakeTime;
                 break;
-            case SequenceWait::NextFrame: due = !endOfFrame && frame > s.suspendedFrame; break;
-            case SequenceWait::EndOfFrame: due = endOfFrame; break;
-            case SequenceWait::None: break;
+            case SequenceWait::NextFrame:
+                due = !endOfFrame && frame > s.suspendedFrame;
+                break;
+            case SequenceWait::EndOfFrame:
+                due = endOfFrame;
+                break;
+            case SequenceWait::None:
+                break;
         }
         if (due) Resume(entry, now, frame);
     }
-    --running_;
-    Compact();
 }
 
 std::size_t SequenceRunner::Count() const {

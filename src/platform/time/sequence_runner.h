@@ -42,6 +42,19 @@ private:
         bool stopped = false;
     };
 
+    // Holds off destroying coroutine frames while a step runs, also when the step's error is
+    // rethrown out of the runner.
+    struct RunningGuard {
+        SequenceRunner& runner;
+        explicit RunningGuard(SequenceRunner& r) : runner(r) { ++runner.running_; }
+        ~RunningGuard() {
+            --runner.running_;
+            runner.Compact();
+        }
+        RunningGuard(const RunningGuard&) = delete;
+        RunningGuard& operator=(const RunningGuard&) = delete;
+    };
+
     bool Resume(Entry& entry, double now, long frame);
     void Run(double now, long frame, bool endOfFrame);
     void Compact();

@@ -49,28 +49,28 @@ void Execute(World& world, SceneObject* object, const char* hook, F&& call) {
 EventSystem::EventSystem(World& world) : world_(world) {}
 
 std::vector<UIElement*> EventSystem::RaycastAll(Vec2 screenPosition) const {
-    std::vector<UIElement*> hits;
-    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world_);
-    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-        const std::vector<UIElement*> elements = (*canvas)->DrawList();
-        for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
-            if (!(*element)->IsEnabledInWorld() || !AcceptsHits(**element)) continue;
-            if ((*element)->ScreenRect().Contains(screenPosition)) hits.push_back(*element);
-        }
-    }
-    return hits;
+    return Hits(screenPosition, false);
 }
 
 UIElement* EventSystem::Raycast(Vec2 screenPosition) const {
+    const std::vector<UIElement*> hits = Hits(screenPosition, true);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+std::vector<UIElement*> EventSystem::Hits(Vec2 screenPosition, bool topmostOnly) const {
+    std::vector<UIElement*> hits;
     const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world_);
+    // Last drawn is on top: walk the canvases and their elements backwards.
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const std::vector<UIElement*> elements = (*canvas)->DrawList();
         for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
             if (!(*element)->IsEnabledInWorld() || !AcceptsHits(**element)) continue;
-            if ((*element)->ScreenRect().Contains(screenPosition)) return *element;
+            if (!(*element)->ScreenRect().Contains(screenPosition)) continue;
+            hits.push_back(*element);
+            if (topmostOnly) return hits;
         }
     }
-    return nullptr;
+    return hits;
 }
 
 bool EventSystem::IsPointerDown(int pointerId) const {

@@ -69,6 +69,7 @@ private:
         Ref<SceneObject> dragTarget;
     };
 
+    std::vector<UIElement*> Hits(Vec2 screenPosition, bool topmostOnly) const;
     void HandleDown(PointerState& state, const PointerEvent& event, UIElement* hit);
     void HandleMove(PointerState& state, const PointerEvent& event, UIElement* hit, Vec2 delta);
     void HandleUp(PointerState& state, const PointerEvent& event, UIElement* hit, Vec2 delta);

@@ -45,7 +45,10 @@ float Slider::Value() const {
 }
 
 void Slider::Set(float value, bool notify) {
-    const float before = Value();
+    Set(value, notify, Value());
+}
+
+void Slider::Set(float value, bool notify, float before) {
     value_ = Constrain(value);
     UpdateVisuals();
     if (notify && value_ != before) ValueChanged.Raise(value_);
@@ -62,19 +65,19 @@ void Slider::SetValueWithoutNotify(float value) {
 void Slider::SetMinValue(float value) {
     const float before = Value();
     minValue_ = value;
-    Set(before, true);
+    Set(before, true, before);
 }
 
 void Slider::SetMaxValue(float value) {
     const float before = Value();
     maxValue_ = value;
-    Set(before, true);
+    Set(before, true, before);
 }
 
 void Slider::SetWholeNumbers(bool whole) {
     const float before = Value();
     wholeNumbers_ = whole;
-    Set(before, true);
+    Set(before, true, before);
 }
 
 float Slider::NormalizedValue() const {

@@ -54,6 +54,8 @@ public:
 private:
     float Constrain(float value) const;
     void Set(float value, bool notify);
+    /// Sets and notifies against `before`, the value as it read before a change of range.
+    void Set(float value, bool notify, float before);
     void SetFromPointer(Vec2 screenPoint);
     void UpdateVisuals();
 

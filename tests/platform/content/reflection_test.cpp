@@ -18,7 +18,9 @@ SIEGEBALL_RECORD(Tint, "ReflectionSmokeTint")
 class Marker : public platform::Component {
 public:
     static void Reflect(platform::TypeBuilder<Marker>& t) {
-        t.Field("speed", &Marker::speed_).Field("shade", &Marker::shade_).Field("tints", &Marker::tints_)
+        t.Field("speed", &Marker::speed_)
+            .Field("shade", &Marker::shade_)
+            .Field("tints", &Marker::tints_)
             .Field("target", &Marker::target_);
     }
     float speed_ = 2.0f;
@@ -33,7 +35,7 @@ TEST(Reflection, RegisteredTypeDescribesItsFields) {
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->fields.size(), 4u);
     EXPECT_EQ(info->fields[0].type->kind, platform::FieldKind::Float);
-    EXPECT_EQ(info->fields[1].type->enumValues.size(), 2u);
+    EXPECT_EQ(info->fields[1].type->enumValues->size(), 2u);
     EXPECT_EQ(info->fields[2].type->element->record()->name, "ReflectionSmokeTint");
     EXPECT_EQ(info->fields[3].type->kind, platform::FieldKind::ObjectRef);
     auto component = info->createComponent();

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/base/event.h"
+#include "platform/base/ref.h"
+#include "platform/content/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace Core::Debugging {
+
+/// The debug overlay: measured frame rate and heap in use, a spinning icon that shows frames
+/// are being drawn, and buttons to restart the level, skip it and reset the saved progress.
+/// It only raises an event per button; the game decides what they do.
+class DebugScreen : public platform::Component {
+public:
+    /// Bytes of heap in use; the process's allocator statistics unless a test replaces it.
+    using HeapSizeSource = std::function<std::uint64_t()>;
+
+    static void Reflect(platform::TypeBuilder<DebugScreen>& type);
+    std::string TypeName() const override { return "DebugScreen"; }
+
+    DebugScreen();
+    ~DebugScreen() override;
+
+    platform::Event<> RestartScenePressed;
+    platform::Event<> SkipLevelPressed;
+    platform::Event<> SavingResetPressed;
+
+    /// Takes the label's text as the pattern and attaches the buttons. Called once at start-up.
+    void Initialize();
+
+    /// Spins the icon; once initialised, counts frames and measures once per period.
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnRestartSceneButtonClicked();
+    void OnSkipLevelButtonClicked();
+    void OnSavingResetButtonClicked();
+
+    /// Writes the pattern into the label with "{fps}" as the frame rate ("00.0") and
+    /// "{memheap}" as the heap in whole MiB.
+    void RedrawText();
+
+    void SetHeapSizeSource(HeapSizeSource source) { _heapSizeSource = std::move(source); }
+    float CurrentFps() const { return _currentFps; }
+    std::int64_t MemHeap() const { return _memHeap; }
+
+private:
+    struct Attachment {
+        platform::Ref<platform::Button> button;
+        platform::SubscriptionToken token = 0;
+    };
+
+    void Attach(Attachment& attachment, const platform::Ref<platform::Button>& button,
+                void (DebugScreen::*handler)());
+    void DetachAll();
+    void Measure();
+
+    platform::Ref<platform::Text> _debugText;
+    platform::Ref<platform::Image> _processingIcon;
+    platform::Ref<platform::Button> _restartSceneButton;
+    platform::Ref<platform::Button> _skipLevelButton;
+    platform::Ref<platform::Button> _savingResetPressed;
+    std::string _textPattern;
+    bool _isInitialized = false;
+    float _currentFps = 0.0f;
+    /// Seconds of real time per measurement.
+    float _fpsMeasurePeriod = 0.5f;
+    int _fpsAccumulator = 0;
+    /// Real time since start-up at which the current period ends.
+    float _fpsNextPeriod = 0.0f;
+    /// MiB.
+    std::int64_t _memHeap = 0;
+
+    HeapSizeSource _heapSizeSource;
+    Attachment _restartAttachment;
+    Attachment _skipAttachment;
+    Attachment _savingResetAttachment;
+};
+
+}  // namespace Core::Debugging

@@ -1,0 +1,486 @@
+#include "platform/content/template_builder.h"
+
+#include <algorithm>
+
+#include "platform/content/json_pointer.h"
+#include "platform/content/value_binder.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> SplitIds(const std::string& path) {
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        ids.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) return ids;
+        start = slash + 1;
+    }
+}
+
+Vec3 ToVec3(const DocumentVector& v) {
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+Quat ToQuat(const DocumentVector& v) {
+    return Quat::Euler(ToVec3(v));
+}
+
+// Later values win; records are merged field by field, everything else is replaced whole.
+void Merge(std::vector<FieldValue>& into, std::vector<FieldValue>&& over) {
+    for (FieldValue& f : over) {
+        auto same =
+            std::find_if(into.begin(), into.end(), [&](const FieldValue& g) { return g.field == f.field; });
+        if (same == into.end()) {
+            into.push_back(std::move(f));
+        } else if (f.value.kind == FieldKind::Record && same->value.kind == FieldKind::Record) {
+            Merge(same->value.fields, std::move(f.value.fields));
+        } else {
+            same->value = std::move(f.value);
+        }
+    }
+}
+
+}  // namespace
+
+struct TemplateBuilder::Node {
+    struct Part {
+        const TypeInfo* type = nullptr;
+        std::vector<FieldValue> fields;
+    };
+    std::string name = "Object";
+    bool active = true;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+    std::vector<Part> components;
+    std::vector<int> children;
+};
+
+struct TemplateBuilder::Target {
+    int node = -1;
+    /// Index on the node, -1 for the object itself.
+    int component = -1;
+    /// A component authored in the scope: its index in `Scope::components`.
+    int slot = -1;
+    /// An instance node: the scope it expands to; nullptr with `brokenInstance` when the
+    /// instanced template could not be expanded (its faults are reported on their own).
+    Scope* instance = nullptr;
+    bool brokenInstance = false;
+};
+
+struct TemplateBuilder::PendingOverride {
+    /// Ids still to follow inside the scope it was handed to; empty for that scope's root.
+    std::vector<std::string> path;
+    const Json* value = nullptr;
+    /// Where it was authored: references in it are looked up there.
+    const Scope* origin = nullptr;
+    std::string pointer;
+};
+
+// One document's share of the tree: a template instance, or the file being built.
+struct TemplateBuilder::Scope {
+    struct Slot {
+        const DocumentComponent* doc = nullptr;
+        int node = -1;
+        int index = -1;
+        std::string pointer;
+        std::vector<std::size_t> overrides;  // indices into `incoming`
+    };
+    struct InstanceNode {
+        const DocumentObject* object = nullptr;
+        Scope* scope = nullptr;
+        std::string pointer;
+    };
+
+    std::shared_ptr<const ParsedFile> file;
+    int root = -1;
+    std::map<std::string, Target> ids;
+    std::vector<Slot> components;
+    std::vector<InstanceNode> instanceNodes;
+    std::vector<std::unique_ptr<Scope>> children;
+    /// Overrides from the documents above, weakest first.
+    std::vector<PendingOverride> incoming;
+
+    const std::string& Path() const { return file->path; }
+};
+
+TemplateBuilder::TemplateBuilder(Source source, ValueReader::AssetCheck checkAsset, ContentFaults& faults)
+    : source_(std::move(source)), checkAsset_(std::move(checkAsset)), faults_(faults) {}
+
+TemplateBuilder::~TemplateBuilder() = default;
+
+void TemplateBuilder::Fault(const std::string& file, const std::string& pointer, std::string message) {
+    faults_.push_back({file, pointer, std::move(message)});
+}
+
+std::optional<ObjectTemplate> TemplateBuilder::Build(const std::shared_ptr<const ParsedFile>& file) {
+    faultsAtStart_ = faults_.size();
+    nodes_.clear();
+    tooLarge_ = false;
+    if (!file || !file->document) return std::nullopt;
+    const Document& doc = *file->document;
+    if (doc.kind == DocumentKind::Data) {
+        Fault(file->path, "", "a data asset has no objects to build");
+        return std::nullopt;
+    }
+    if (doc.kind == DocumentKind::Template && doc.objects.empty()) return std::nullopt;
+    chain_ = {file->path};
+    Scope top;
+    top.file = file;
+    if (doc.kind == DocumentKind::Template) {
+        top.root = ShapeObject(top, doc.objects.front(), "/root", 0);
+    } else {
+        top.root = NewNode();
+        nodes_[static_cast<std::size_t>(top.root)].name = doc.name;
+        for (std::size_t i = 0; i < doc.objects.size(); ++i) {
+            const int child = ShapeObject(top, doc.objects[i], JsonPointer::Append("/objects", i), 0);
+            nodes_[static_cast<std::size_t>(top.root)].children.push_back(child);
+        }
+    }
+    if (!tooLarge_) BindScope(top);
+    // Later faults repeat earlier ones when a broken template is instanced more than once.
+    ContentFaults found(faults_.begin() + static_cast<std::ptrdiff_t>(faultsAtStart_), faults_.end());
+    faults_.erase(faults_.begin() + static_cast<std::ptrdiff_t>(faultsAtStart_), faults_.end());
+    for (ContentFault& f : found) {
+        if (std::find(faults_.begin() + static_cast<std::ptrdiff_t>(faultsAtStart_), faults_.end(), f) ==
+            faults_.end()) {
+            faults_.push_back(std::move(f));
+        }
+    }
+    const bool failed = faults_.size() > faultsAtStart_ || !file->faults.empty();
+    prototypes_.clear();
+    if (failed) return std::nullopt;
+    return Emit(top.root);
+}
+
+int TemplateBuilder::NewNode() {
+    if (nodes_.size() >= kMaxObjects && !tooLarge_) {
+        tooLarge_ = true;
+        Fault(chain_.front(), "", "expands to more than " + std::to_string(kMaxObjects) + " objects");
+    }
+    nodes_.emplace_back();
+    return static_cast<int>(nodes_.size() - 1);
+}
+
+std::unique_ptr<TemplateBuilder::Scope> TemplateBuilder::Expand(const std::string& path, const Scope& from,
+                                                                const std::string& pointer, int depth) {
+    if (tooLarge_) return nullptr;
+    if (depth > kMaxInstanceDepth) {
+        Fault(from.Path(), pointer,
+              "templates nest deeper than " + std::to_string(kMaxInstanceDepth) + " levels");
+        return nullptr;
+    }
+    if (auto loop = std::find(chain_.begin(), chain_.end(), path); loop != chain_.end()) {
+        std::string cycle;
+        for (auto it = loop; it != chain_.end(); ++it) cycle += *it + " -> ";
+        Fault(from.Path(), pointer, "template cycle: " + cycle + path);
+        return nullptr;
+    }
+    std::shared_ptr<const ParsedFile> parsed = source_(path);
+    if (!parsed) {
+        Fault(from.Path(), pointer, "cannot read template '" + path + "'");
+        return nullptr;
+    }
+    if (!parsed->faults.empty() || !parsed->document) {
+        // The template's own faults say what is wrong; they name its file.
+        for (const ContentFault& f : parsed->faults) Fault(f.file, f.pointer, f.message);
+        if (parsed->faults.empty()) Fault(from.Path(), pointer, "cannot read template '" + path + "'");
+        return nullptr;
+    }
+    const Document& doc = *parsed->document;
+    if (doc.kind != DocumentKind::Template || doc.objects.empty()) {
+        Fault(from.Path(), pointer, "'" + path + "' is not a template; only templates can be instanced");
+        return nullptr;
+    }
+    auto scope = std::make_unique<Scope>();
+    scope->file = parsed;
+    chain_.push_back(path);
+    scope->root = ShapeObject(*scope, doc.objects.front(), "/root", depth);
+    chain_.pop_back();
+    return scope;
+}
+
+int TemplateBuilder::ShapeObject(Scope& scope, const DocumentObject& object, const std::string& pointer,
+                                 int depth) {
+    if (tooLarge_) return 0;
+    int node = -1;
+    if (object.IsInstance()) {
+        std::unique_ptr<Scope> child =
+            Expand(object.instance, scope, JsonPointer::Append(pointer, "instance"), depth + 1);
+        Scope* expanded = child.get();
+        node = expanded != nullptr ? expanded->root : NewNode();
+        if (child) scope.children.push_back(std::move(child));
+        scope.instanceNodes.push_back({&object, expanded, pointer});
+        if (!object.id.empty()) {
+            Target target;
+            target.node = node;
+            target.instance = expanded;
+            target.brokenInstance = expanded == nullptr;
+            scope.ids[object.id] = target;
+        }
+    } else {
+        node = NewNode();
+        if (!object.id.empty()) scope.ids[object.id] = Target{node, -1, -1, nullptr, false};
+    }
+    if (tooLarge_) return node;
+    // Authored on this node: for an instance these override the template root's own values.
+    Node& n = nodes_[static_cast<std::size_t>(node)];
+    if (object.name) n.name = *object.name;
+    if (object.active) n.active = *object.active;
+    if (object.position) n.position = ToVec3(*object.position);
+    if (object.rotation) n.rotation = ToQuat(*object.rotation);
+    if (object.scale) n.scale = ToVec3(*object.scale);
+    AddComponents(scope, node, object, pointer);
+    for (std::size_t i = 0; i < object.children.size(); ++i) {
+        const std::string at = JsonPointer::Append(JsonPointer::Append(pointer, "children"), i);
+        const int child = ShapeObject(scope, object.children[i], at, depth);
+        if (tooLarge_) return node;
+        nodes_[static_cast<std::size_t>(node)].children.push_back(child);
+    }
+    return node;
+}
+
+void TemplateBuilder::AddComponents(Scope& scope, int node, const DocumentObject& object,
+                                    const std::string& pointer) {
+    for (std::size_t k = 0; k < object.components.size(); ++k) {
+        const DocumentComponent& component = object.components[k];
+        auto& parts = nodes_[static_cast<std::size_t>(node)].components;
+        const int index = static_cast<int>(parts.size());
+        parts.push_back({component.type, {}});
+        const int slot = static_cast<int>(scope.components.size());
+        scope.components.push_back({&component,
+                                    node,
+                                    index,
+                                    JsonPointer::Append(JsonPointer::Append(pointer, "components"), k),
+                                    {}});
+        if (!component.id.empty()) scope.ids[component.id] = Target{node, index, slot, nullptr, false};
+    }
+}
+
+void TemplateBuilder::BindScope(Scope& scope) {
+    // The scope's own instance overrides come first: what the documents above say wins.
+    for (const Scope::InstanceNode& instance : scope.instanceNodes) {
+        if (instance.scope == nullptr || !instance.object->overrides.is_object()) continue;
+        const std::string base = JsonPointer::Append(instance.pointer, "overrides");
+        for (const auto& [key, value] : instance.object->overrides.items()) {
+            instance.scope->incoming.push_back(
+                {SplitIds(key), &value, &scope, JsonPointer::Append(base, key)});
+        }
+    }
+    for (std::size_t i = 0; i < scope.incoming.size(); ++i) {
+        PendingOverride pending = scope.incoming[i];
+        if (pending.path.empty()) {
+            OverrideObject(scope.root, pending);
+            continue;
+        }
+        auto found = scope.ids.find(pending.path.front());
+        if (found == scope.ids.end()) {
+            Fault(pending.origin->Path(), pending.pointer,
+                  "no object or component with id '" + pending.path.front() + "' in " + scope.Path());
+            continue;
+        }
+        const Target& target = found->second;
+        if (pending.path.size() > 1) {
+            if (target.instance != nullptr) {
+                pending.path.erase(pending.path.begin());
+                target.instance->incoming.push_back(std::move(pending));
+            } else if (!target.brokenInstance) {
+                Fault(pending.origin->Path(), pending.pointer,
+                      "'" + pending.path.front() + "' in " + scope.Path() +
+                          " is not an instance; ids cannot follow it");
+            }
+            continue;
+        }
+        if (target.slot >= 0) {
+            if (!pending.value->is_object()) {
+                Fault(pending.origin->Path(), pending.pointer, "expected an object of field values");
+                continue;
+            }
+            scope.components[static_cast<std::size_t>(target.slot)].overrides.push_back(i);
+        } else {
+            OverrideObject(target.node, pending);
+        }
+    }
+    for (Scope::Slot& slot : scope.components) {
+        if (slot.doc->type == nullptr) continue;
+        std::vector<FieldValue> fields = slot.doc->fields;
+        BindFields(scope, scope.Path(), fields, JsonPointer::Append(slot.pointer, "fields"));
+        for (std::size_t index : slot.overrides) {
+            const PendingOverride& pending = scope.incoming[index];
+            std::vector<FieldValue> over;
+            ValueReader reader(pending.origin->Path(), faults_, checkAsset_, true);
+            reader.ReadFields(*pending.value, *slot.doc->type, pending.pointer, over);
+            BindFields(*pending.origin, pending.origin->Path(), over, pending.pointer);
+            Merge(fields, std::move(over));
+        }
+        nodes_[static_cast<std::size_t>(slot.node)].components[static_cast<std::size_t>(slot.index)].fields =
+            std::move(fields);
+    }
+    for (const auto& child : scope.children) BindScope(*child);
+}
+
+void TemplateBuilder::OverrideObject(int node, const PendingOverride& pending) {
+    const std::string& file = pending.origin->Path();
+    const Json& value = *pending.value;
+    if (!value.is_object()) {
+        Fault(file, pending.pointer,
+              "expected an object of overrides (name, active, position, rotation, scale)");
+        return;
+    }
+    Node& n = nodes_[static_cast<std::size_t>(node)];
+    for (const auto& [key, v] : value.items()) {
+        const std::string at = JsonPointer::Append(pending.pointer, key);
+        auto vector = [&](auto apply) {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+                !v[2].is_number()) {
+                Fault(file, at, "expected [x, y, z]");
+                return;
+            }
+            apply(DocumentVector{v[0].get<double>(), v[1].get<double>(), v[2].get<double>()});
+        };
+        if (key == "name") {
+            if (v.is_string()) {
+                n.name = v.get<std::string>();
+            } else {
+                Fault(file, at, "expected a string");
+            }
+        } else if (key == "active") {
+            if (v.is_boolean()) {
+                n.active = v.get<bool>();
+            } else {
+                Fault(file, at, "expected true or false");
+            }
+        } else if (key == "position") {
+            vector([&](const DocumentVector& d) { n.position = ToVec3(d); });
+        } else if (key == "rotation") {
+            vector([&](const DocumentVector& d) { n.rotation = ToQuat(d); });
+        } else if (key == "scale") {
+            vector([&](const DocumentVector& d) { n.scale = ToVec3(d); });
+        } else {
+            Fault(file, at,
+                  "unknown key '" + key +
+                      "' in an object override (override a component's fields by its own id)");
+        }
+    }
+}
+
+std::string TemplateBuilder::ResolveId(const Scope& scope, const std::string& path, Target& target,
+                                       bool& unchecked) const {
+    const std::vector<std::string> ids = SplitIds(path);
+    const Scope* current = &scope;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto found = current->ids.find(ids[i]);
+        if (found == current->ids.end()) {
+            return "no object or component with id '" + ids[i] + "'" +
+                   (current == &scope ? std::string() : " in " + current->Path());
+        }
+        if (i + 1 == ids.size()) {
+            target = found->second;
+            return "";
+        }
+        if (found->second.brokenInstance) {
+            unchecked = true;
+            return "";
+        }
+        if (found->second.instance == nullptr)
+            return "'" + ids[i] + "' is not an instance; ids cannot follow it";
+        current = found->second.instance;
+    }
+    return "empty reference";
+}
+
+void TemplateBuilder::BindFields(const Scope& scope, const std::string& file, std::vector<FieldValue>& fields,
+                                 const std::string& pointer) {
+    for (FieldValue& f : fields) {
+        BindValue(scope, file, f.value, *f.field->type, JsonPointer::Append(pointer, f.field->name));
+    }
+}
+
+void TemplateBuilder::BindValue(const Scope& scope, const std::string& file, ContentValue& value,
+                                const TypeDesc& type, const std::string& pointer) {
+    switch (type.kind) {
+        case FieldKind::List:
+            for (std::size_t i = 0; i < value.items.size(); ++i) {
+                BindValue(scope, file, value.items[i], *type.element, JsonPointer::Append(pointer, i));
+            }
+            return;
+        case FieldKind::Record:
+            BindFields(scope, file, value.fields, pointer);
+            return;
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+            break;
+        default:
+            return;
+    }
+    if (value.text.empty()) return;
+    const std::string at = JsonPointer::Append(pointer, "ref");
+    Target target;
+    bool unchecked = false;
+    if (std::string problem = ResolveId(scope, value.text, target, unchecked); !problem.empty()) {
+        Fault(file, at, problem);
+        return;
+    }
+    if (unchecked) return;
+    value.targetNode = target.node;
+    value.targetComponent = -1;
+    if (type.kind == FieldKind::ObjectRef) return;
+    const auto& parts = nodes_[static_cast<std::size_t>(target.node)].components;
+    if (target.component >= 0) {
+        const TypeInfo* held = parts[static_cast<std::size_t>(target.component)].type;
+        if (held == nullptr) return;
+        if (!type.accepts(Prototype(*held))) {
+            Fault(file, at, "'" + value.text + "' is a " + held->name + ", not a " + type.label);
+            return;
+        }
+        value.targetComponent = target.component;
+        return;
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (parts[k].type != nullptr && type.accepts(Prototype(*parts[k].type))) {
+            value.targetComponent = static_cast<int>(k);
+            return;
+        }
+    }
+    Fault(file, at, "object '" + value.text + "' has no component that is a " + type.label);
+}
+
+const Component& TemplateBuilder::Prototype(const TypeInfo& type) {
+    auto& made = prototypes_[&type];
+    if (!made) made = type.createComponent();
+    return *made;
+}
+
+ObjectTemplate TemplateBuilder::Emit(int index) {
+    Node& node = nodes_[static_cast<std::size_t>(index)];
+    ObjectTemplate tree;
+    tree.name = node.name;
+    tree.active = node.active;
+    tree.position = node.position;
+    tree.rotation = node.rotation;
+    tree.scale = node.scale;
+    tree.components.reserve(node.components.size());
+    for (Node::Part& part : node.components) {
+        ComponentTemplate component;
+        const TypeInfo* type = part.type;
+        component.typeName = type->name;
+        component.create = type->createComponent;
+        if (!part.fields.empty()) {
+            auto fields = std::make_shared<const std::vector<FieldValue>>(std::move(part.fields));
+            component.configure = [type, fields](Component& c, const InstanceMap& map) {
+                ValueBinder::ApplyFields(*fields, type->self(&c), &map);
+            };
+        }
+        tree.components.push_back(std::move(component));
+    }
+    tree.children.reserve(node.children.size());
+    for (int child : node.children) tree.children.push_back(Emit(child));
+    return tree;
+}
+
+}  // namespace platform

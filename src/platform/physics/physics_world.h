@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/math/vec3.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/scene/world_system.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btPersistentManifold;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace platform {
+
+class Collider;
+class Component;
+class RigidBody;
+class SceneObject;
+class World;
+
+/// The physics of one world, over Bullet: `world.Service<PhysicsWorld>()`. Bodies and
+/// colliders register themselves when they are enabled; their Bullet objects are built at the
+/// next step (or query), so a template's fields are all set before anything is built.
+///
+/// Each `FixedStep` pushes objects moved by game code into Bullet (kinematic bodies, static
+/// colliders, triggers; a dynamic body whose object was moved is teleported), steps Bullet by
+/// exactly dt, writes dynamic bodies' poses back to their objects, then reports what began or
+/// ended: trigger exits, trigger enters, contact starts, each kind in order of the colliders'
+/// registration, so identical runs raise identical events.
+///
+/// Reports go to every enabled component of the object owning the collider and, when the
+/// collider is a child of a compound body, also to the body's object. Contacts need a dynamic
+/// body on one side; trigger overlaps need a body (dynamic or kinematic) on either side.
+/// A contact start is raised once per pair of colliders until they separate again. When a
+/// collider leaves the world while overlapping a trigger (disabled, its object deactivated or
+/// destroyed), the exit is raised at once on the other side; when only the collider itself
+/// was disabled, its own object hears the exit too.
+class PhysicsWorld : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float dt) override;
+
+    Vec3 Gravity() const { return gravity_; }
+    void SetGravity(Vec3 gravity);
+
+    /// The nearest collider along the ray within `maxDistance`; false when there is none.
+    /// Sees the world as of the last step plus anything added since.
+    bool RayCast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers = true);
+    /// Colliders overlapping the sphere, in registration order.
+    std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, bool hitTriggers = true);
+    /// Builds what is due and pushes objects moved by game code into Bullet now, rather than at
+    /// the next step.
+    void SyncTransforms();
+
+    // Called by the components.
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void MarkDirty(RigidBody& body);
+    /// Applies drag and gravity settings to a built body without rebuilding it.
+    void ApplyTuning(RigidBody& body);
+    void ForgetBody(RigidBody& body);
+    void AddCollider(Collider& collider);
+    /// `notifyOwnSide`: the collider's own object also hears the trigger exits.
+    void RemoveCollider(Collider& collider, bool notifyOwnSide);
+    void MarkDirty(Collider& collider);
+    void ForgetCollider(Collider& collider);
+    /// Builds or rebuilds the Bullet objects that are due.
+    void Flush();
+    /// The fixed step length bodies are tuned for (drag).
+    float StepLength() const;
+
+private:
+    struct TrackedPair {
+        std::uint64_t key = 0;
+        Collider* a = nullptr;  // the lower serial
+        Collider* b = nullptr;
+        std::uint64_t serial = 0;
+    };
+    struct Candidate {
+        std::uint64_t key = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        float distance = 0.0f;
+        const btPersistentManifold* manifold = nullptr;
+        bool aIsBody0 = true;
+    };
+    enum class EventKind { TriggerExit, TriggerEnter, ContactStart };
+    struct PendingEvent {
+        EventKind kind;
+        std::uint64_t key = 0;
+        std::uint64_t serial = 0;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        Contact forA;
+        Contact forB;
+    };
+
+    // Building.
+    void DetachCollider(Collider& collider);
+    void AttachStandalone(Collider& collider);
+    void RebuildBody(RigidBody& body);
+    void TakeBodyOut(RigidBody& body);
+    void TakeStandaloneOut(Collider& collider);
+    RigidBody* FindBody(const Collider& collider) const;
+    void WakeAround(const btCollisionObject& object);
+
+    // Stepping.
+    void PushMovedObjects();
+    void WriteBack();
+    void CollectCandidates();
+    void UpdateContacts();
+    void UpdateTriggers();
+    Contact MakeContact(const Candidate& c, bool forA) const;
+    void Dispatch();
+    bool StillTracked(const std::vector<TrackedPair>& pairs, std::uint64_t key, std::uint64_t serial) const;
+    /// Calls `call` on every enabled component of the collider's object and, when the collider
+    /// is a child of a compound body, of the body's object, for as long as `valid()` holds.
+    void Deliver(Collider& to, RigidBody* body, const char* hook, const std::function<bool()>& valid,
+                 const std::function<void(Component&)>& call);
+    void DeliverTo(SceneObject& object, const char* hook, const std::function<bool()>& valid,
+                   const std::function<void(Component&)>& call);
+    /// The collider a point of a Bullet object belongs to (`index`: compound child), or nullptr.
+    static Collider* ColliderOf(const btCollisionObject& object, int index);
+
+    World& world_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    // The filter outlives the Bullet world that calls it.
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    /// Standalone objects woken for one step because they moved or arrived.
+    std::vector<Collider*> wokenStandalones_;
+    std::uint32_t nextSerial_ = 1;
+    std::uint64_t nextPairSerial_ = 1;
+    bool dirty_ = false;
+    bool flushing_ = false;
+
+    std::vector<TrackedPair> contacts_;
+    std::vector<TrackedPair> triggers_;
+    std::vector<Candidate> solidCandidates_;
+    std::vector<Candidate> triggerCandidates_;
+    std::vector<TrackedPair> scratchPairs_;
+    std::vector<PendingEvent> events_;
+};
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/content/reflection.h"
+#include "platform/math/vec3.h"
+#include "platform/physics/force_mode.h"
+#include "platform/scene/component.h"
+
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
+
+namespace platform {
+
+class Collider;
+class PhysicsWorld;
+
+/// Makes its object a body of the physics world. The colliders on the object and on its
+/// children (down to the next body) form one compound shape. A dynamic body moves under
+/// gravity, forces and contacts and writes its pose back to the object after every physics
+/// step; a kinematic body follows its object wherever game code puts it and pushes dynamic
+/// bodies out of the way. Fast dynamic bodies use continuous collision detection.
+class RigidBody : public Component {
+public:
+    RigidBody();
+    ~RigidBody() override;
+
+    static void Reflect(TypeBuilder<RigidBody>& type);
+    std::string TypeName() const override { return "RigidBody"; }
+
+    float Mass() const { return mass_; }
+    void SetMass(float mass);
+    bool IsKinematic() const { return isKinematic_; }
+    /// May be flipped at any time; a body turning dynamic starts at rest.
+    void SetIsKinematic(bool kinematic);
+    bool UseGravity() const { return useGravity_; }
+    void SetUseGravity(bool use);
+    /// Linear drag: each step the velocity is divided by (1 + drag·dt).
+    float Drag() const { return drag_; }
+    void SetDrag(float drag);
+    float AngularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float drag);
+
+    /// World units per second.
+    Vec3 Velocity() const;
+    void SetVelocity(Vec3 velocity);
+    /// Radians per second about each world axis.
+    Vec3 AngularVelocity() const;
+    void SetAngularVelocity(Vec3 velocity);
+    /// Where the body's mass is centred, in world space (the volume-weighted centre of its
+    /// colliders; the object's position when it has none).
+    Vec3 WorldCenterOfMass() const;
+
+    bool IsSleeping() const;
+    void WakeUp();
+
+    /// Forces act on dynamic bodies only; a kinematic or absent body ignores them.
+    void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force);
+    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    /// Pushes the body away from `centre` (towards its centre of mass) with `force` scaled by
+    /// 1 − distance / radius, nothing at or beyond the radius; a radius of 0 gives the full
+    /// force at any distance. `upwardsModifier` lowers the point the direction is taken from,
+    /// which lifts bodies. The push goes through the centre of mass, so it adds no spin. In the
+    /// default mode it is a force over the next step (Δv = force·dt / mass); ForceMode::Impulse
+    /// applies it at once (Δv = force / mass).
+    void AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier = 0.0f,
+                           ForceMode mode = ForceMode::Force);
+
+    /// True while the body takes part in the physics world.
+    bool IsInWorld() const { return physics_ != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    /// The Bullet body, built first if it is due; nullptr when not in the world yet.
+    btRigidBody* Built() const;
+    /// The built body if it is dynamic and in the world.
+    btRigidBody* DynamicBody() const;
+
+    float mass_ = 1.0f;
+    bool isKinematic_ = false;
+    bool useGravity_ = true;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+
+    // State kept by the physics world while the body is registered with it.
+    PhysicsWorld* physics_ = nullptr;
+    std::uint32_t serial_ = 0;
+    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btCollisionShape> empty_;
+    /// Solid colliders in shape order: child i of the compound, or the one direct shape.
+    std::vector<Collider*> children_;
+    /// Centre of mass relative to the object, in the object's rotated (unscaled) frame.
+    Vec3 comOffset_;
+    bool inBullet_ = false;
+    bool builtKinematic_ = false;
+    bool dirty_ = false;
+    std::uint64_t stamp_ = 0;
+    /// Velocity at the start of the current step, for contact records.
+    Vec3 stepStartVelocity_;
+    /// Velocities set before the Bullet body exists.
+    Vec3 velocity_;
+    Vec3 angularVelocity_;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/storage/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+std::string Describe(const std::string& what, const std::filesystem::path& path, int error) {
+    return what + " " + path.string() + ": " + std::strerror(error);
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be opened or flushed is no reason
+// to report the write as failed, since the new contents are already in place.
+void SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, std::string& error) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "Cannot create the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+
+    // Hidden and unique, so that two writers never share a temporary file.
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (folder / name).string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Describe("Cannot create a temporary file in", folder, errno);
+        return false;
+    }
+    auto fail = [&](const std::string& what, const std::filesystem::path& subject) {
+        int cause = errno;
+        error = Describe(what, subject, cause);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
+        int cause = errno;
+        ::close(fd);
+        errno = cause;
+        return fail("Cannot write", temporary);
+    }
+    if (::close(fd) != 0) return fail("Cannot write", temporary);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("Cannot replace", path);
+    SyncFolder(folder);
+    return true;
+}
+
+}  // namespace platform

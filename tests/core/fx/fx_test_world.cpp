@@ -1,0 +1,3 @@
+#include "fx_test_world.h"
+
+SIEGEBALL_COMPONENT(Core::FX::Testing::ShowProbe, "FXTestShowProbe")
