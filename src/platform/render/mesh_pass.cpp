@@ -105,7 +105,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         }
         ++stats.drawnObjects;
         if (opaque) {
-            opaque_[mesh].push_back(instance);
+            opaque_[mesh].push_back({Vec3::Distance(bounds.center, view.position), instance});
         } else {
             transparent_.push_back(
                 {static_cast<int>(mesh), Vec3::Distance(bounds.center, view.position), instance});
@@ -139,8 +139,12 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     for (int mesh = 0; mesh < kSlots; ++mesh) {
         casterRanges_[mesh] = {upload_.size(), casters_[mesh].size()};
         upload_.insert(upload_.end(), casters_[mesh].begin(), casters_[mesh].end());
-        opaqueRanges_[mesh] = {upload_.size(), opaque_[mesh].size()};
-        upload_.insert(upload_.end(), opaque_[mesh].begin(), opaque_[mesh].end());
+        // Near first within a batch, so that the depth test spares the shading of what is hidden.
+        auto& opaque = opaque_[mesh];
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
+        opaqueRanges_[mesh] = {upload_.size(), opaque.size()};
+        for (const Opaque& o : opaque) upload_.push_back(o.instance);
     }
     transparentRuns_.clear();
     for (const Transparent& t : transparent_) {

@@ -52,7 +52,11 @@ private:
     GpuBuffer instanceBuffer_;
 
     // Scratch, kept between frames so that steady scenes do not allocate.
-    std::array<std::vector<MeshInstance>, kSlots> opaque_;
+    struct Opaque {
+        float distance;
+        MeshInstance instance;
+    };
+    std::array<std::vector<Opaque>, kSlots> opaque_;
     std::array<std::vector<MeshInstance>, kSlots> casters_;
     std::vector<Bounds> casterBounds_;
     std::array<std::vector<Bounds>, kSlots> casterBoundsByMesh_;

@@ -98,13 +98,16 @@ void Renderer::DrawSky(const RenderView& view) {
     sky_.Set("uTop", environment->SkyTop());
     sky_.Set("uHorizon", environment->SkyHorizon());
     sky_.Set("uBottom", environment->SkyBottom());
-    glDisable(GL_DEPTH_TEST);
+    // Pixels hidden by meshes are not shaded twice: the sky is tested against their depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
 }
@@ -129,8 +132,8 @@ void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view) {
-        DrawSky(*view);
         meshes_.DrawOpaque(*view, light, stats_);
+        DrawSky(*view);
         lines_.Draw(world_, *view, stats_);
         meshes_.DrawTransparent(*view, light, stats_);
         particles_.Draw(world_, *view, sprites_, stats_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,9 +21,21 @@
 
 namespace platform::test {
 
+/// Keeps Mesa's libraries loaded for the whole test run. Each test's window loads and unloads
+/// them; the leak checker, which runs at exit, cannot name an unloaded library, so the
+/// allocations Mesa keeps would not match its suppressions. Loading once is faster, too.
+inline void PinGlLibraries() {
+    for (const char* library :
+         {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libglapi.so.0",
+          "libGLdispatch.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);  // a missing one is simply not pinned
+    }
+}
+
 /// Whether an OpenGL context can be made here (tried once); `reason` says why not.
 inline bool GlAvailable(std::string& reason) {
     static const std::string failure = [] {
+        PinGlLibraries();
         try {
             WindowOptions options;
             options.width = 8;
