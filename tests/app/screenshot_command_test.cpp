@@ -6,8 +6,8 @@
 
 #include "app/command_line.h"
 #include "platform/render/pixel_buffer.h"
-#include "platform/storage/temp_dir.h"
 #include "platform/render/render_test_scene.h"
+#include "platform/storage/temp_dir.h"
 
 namespace {
 
