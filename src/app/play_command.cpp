@@ -1,14 +1,122 @@
 #include "app/play_command.h"
 
+#include <cstdio>
+#include <exception>
 #include <iostream>
+#include <string>
+
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/camera/camera_state_animator.h"
+#include "platform/input/input.h"
+#include "platform/input/window.h"
+#include "platform/input/window_app.h"
+#include "platform/render/demo_scene.h"
+#include "platform/scene/world.h"
+#include "platform/time/headless_app.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_element.h"
 
 namespace app {
+namespace {
 
-void AddPlayOptions(CLI::App&) {}
+struct PlayOptions {
+    std::string window = "540x960";
+    bool fullscreen = false;
+    long frames = 0;
+    std::string fontDir;
+};
 
-int RunPlay(const AppOptions&) {
-    std::cerr << "siegeball play: not built yet\n";
-    return 2;
+PlayOptions& Options() {
+    static PlayOptions options;
+    return options;
+}
+
+void AddTo(CLI::App& command) {
+    PlayOptions& o = Options();
+    command
+        .add_option("--window", o.window, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseSize(text, w, h) ? std::string()
+                                         : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
+        });
+    command.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    command
+        .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
+        ->check(CLI::NonNegativeNumber);
+    command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+}
+
+/// Without a display: the same scene, headless, with a bot pressing the button, told on stdout.
+int PlayHeadless(const std::string& reason) {
+    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+    platform::HeadlessApp app;
+    platform::World& world = app.GetWorld();
+    const platform::DemoScene scene = platform::BuildDemoScene(world);
+    std::cout << "headless: the game's scenes are not built yet; running the renderer demo scene\n";
+    auto seconds = [&] { return world.Time().time; };
+    scene.button->Clicked.Subscribe(
+        [&] { std::printf("t=%5.2fs  button 'Switch camera' clicked\n", seconds()); });
+    scene.cameras->BlendCompleted.Subscribe([&](const std::string& state) {
+        std::printf("t=%5.2fs  camera blend finished: now showing '%s'\n", seconds(), state.c_str());
+    });
+    platform::Input& input = world.Service<platform::Input>();
+    for (int tap = 0; tap < 3; ++tap) {
+        app.RunFor(tap == 0 ? 0.5 : 2.0);
+        const platform::Vec2 at = scene.buttonElement->ScreenRect().Center();
+        std::printf("t=%5.2fs  bot taps at (%.0f, %.0f)\n", seconds(), at.x, at.y);
+        input.PushTap(at);
+    }
+    app.RunFor(2.0);
+    std::printf("t=%5.2fs  done after %ld frames\n", seconds(), world.FrameCount());
+    return 0;
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    try {
+        std::size_t usedW = 0, usedH = 0;
+        const int w = std::stoi(text.substr(0, x), &usedW);
+        const int h = std::stoi(text.substr(x + 1), &usedH);
+        if (usedW != x || usedH != text.size() - x - 1 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+            return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void AddPlayOptions(CLI::App& command) {
+    AddTo(command);
+    if (CLI::App* parent = command.get_parent()) AddTo(*parent);
+}
+
+int RunPlay(const AppOptions& options) {
+    const PlayOptions& play = Options();
+    std::string reason;
+    if (!platform::Window::DisplayAvailable(&reason)) return PlayHeadless(reason);
+    platform::WindowOptions window;
+    ParseSize(play.window, window.width, window.height);
+    window.fullscreen = play.fullscreen;
+    platform::RendererSettings renderer;
+    renderer.contentRoot = options.assetsDir;
+    renderer.fontDirectory = play.fontDir;
+    try {
+        platform::WindowApp app(window, renderer);
+        platform::BuildDemoScene(app.GetWorld());
+        platform::Log::Info("The game's scenes are not built yet: showing the renderer demo scene");
+        app.Run(play.frames);
+    } catch (const platform::Error& e) {
+        std::cerr << "siegeball play: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace app

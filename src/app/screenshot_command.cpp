@@ -1,14 +1,126 @@
 #include "app/screenshot_command.h"
 
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/play_command.h"
+#include "platform/base/error.h"
+#include "platform/content/content_loader.h"
+#include "platform/content/document.h"
+#include "platform/content/parsed_file.h"
+#include "platform/render/demo_scene.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/time/headless_app.h"
 
 namespace app {
+namespace {
 
-void AddScreenshotOptions(CLI::App&) {}
+struct ScreenshotOptions {
+    std::string size = "540x960";
+    int frames = 60;
+    std::string out = "screenshot.png";
+    std::string scene;
+    std::string fontDir;
+};
 
-int RunScreenshot(const AppOptions&) {
-    std::cerr << "siegeball screenshot: not built yet\n";
-    return 2;
+ScreenshotOptions& Options() {
+    static ScreenshotOptions options;
+    return options;
+}
+
+/// The content root: --assets, else an `assets` folder in the working directory.
+std::string ContentRoot(const AppOptions& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    if (std::filesystem::is_directory("assets")) return "assets";
+    throw platform::ArgumentError("--scene needs the content root: pass --assets DIR");
+}
+
+/// Puts the scene or template at `path` into the world. A scene completes in the first
+/// frame's input step; a failed load is written to `failure` then.
+void LoadAuthored(platform::World& world, const std::string& root, const std::string& path,
+                  const std::shared_ptr<std::string>& failure) {
+    auto& content = world.Service<platform::ContentLoader>();
+    content.SetContentRoot(root);
+    const std::shared_ptr<const platform::ParsedFile> parsed = content.Library().Parse(path);
+    if (!parsed->Ok()) {
+        throw platform::ContentError(parsed->faults.empty()
+                                         ? platform::ContentFault{path, "", "cannot be read"}
+                                         : parsed->faults.front(),
+                                     parsed->faults.empty() ? 0 : parsed->faults.size() - 1);
+    }
+    switch (parsed->document->kind) {
+        case platform::DocumentKind::Template:
+            content.Instantiate({path});
+            return;
+        case platform::DocumentKind::Scene:
+            content.LoadSceneAsync({path}, 0, [failure](const platform::SceneLoadResult& result) {
+                if (result.status == platform::SceneLoadStatus::Failed) *failure = result.error;
+            });
+            return;
+        case platform::DocumentKind::Data:
+            throw platform::ArgumentError(path + " is a data asset, not a scene or a template");
+    }
+}
+
+int Shoot(const AppOptions& options, const ScreenshotOptions& shot) {
+    int width = 0, height = 0;
+    ParseSize(shot.size, width, height);
+    platform::HeadlessApp app(options.seed);
+    const auto failure = std::make_shared<std::string>();
+    if (shot.scene.empty()) {
+        platform::BuildDemoScene(app.GetWorld());
+        std::cout
+            << "siegeball screenshot: the game's levels are not built yet; drawing the renderer demo scene"
+            << (options.level >= 0 ? " instead of level " + std::to_string(options.level) : std::string())
+            << "\n";
+    } else {
+        LoadAuthored(app.GetWorld(), ContentRoot(options), shot.scene, failure);
+    }
+    platform::RendererSettings settings;
+    settings.contentRoot = shot.scene.empty() ? options.assetsDir : ContentRoot(options);
+    settings.fontDirectory = shot.fontDir;
+    platform::OffscreenRenderer renderer(app.GetWorld(), width, height, settings);
+    app.Step(1);
+    if (!failure->empty()) {
+        std::cerr << "siegeball screenshot: " << *failure << "\n";
+        return 1;
+    }
+    app.Step(shot.frames - 1);
+    renderer.ReadLastFrame().SavePng(shot.out);
+    std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", frame "
+              << shot.frames << ")\n";
+    return 0;
+}
+
+}  // namespace
+
+void AddScreenshotOptions(CLI::App& command) {
+    ScreenshotOptions& o = Options();
+    command.add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseSize(text, w, h) ? std::string()
+                                         : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
+        });
+    command
+        .add_option("--frames", o.frames,
+                    "Frames to run (1/60 s each) before the picture is taken (default 60)")
+        ->check(CLI::PositiveNumber);
+    command.add_option("--out", o.out, "PNG file to write (default screenshot.png)");
+    command.add_option("--scene", o.scene,
+                       "Scene or template JSON to draw, relative to the content root (instead of a level)");
+    command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+}
+
+int RunScreenshot(const AppOptions& options) {
+    try {
+        return Shoot(options, Options());
+    } catch (const platform::Error& e) {
+        std::cerr << "siegeball screenshot: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace app

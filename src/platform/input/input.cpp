@@ -9,7 +9,9 @@ namespace platform {
 
 Input::Input(World& world) : world_(world) {}
 
-void Input::PushPointer(const PointerEvent& event) { pending_.push_back(event); }
+void Input::PushPointer(const PointerEvent& event) {
+    pending_.push_back(event);
+}
 
 void Input::PushTap(Vec2 position, int pointerId) {
     PushPointer({PointerEventKind::Down, pointerId, position});
@@ -30,9 +32,15 @@ void Input::SetKey(Key key, bool down) {
     keyChanges_.push_back({key, down});
 }
 
-bool Input::GetKey(Key key) const { return key != Key::Count && held_[Index(key)]; }
-bool Input::GetKeyDown(Key key) const { return key != Key::Count && pressed_[Index(key)]; }
-bool Input::GetKeyUp(Key key) const { return key != Key::Count && released_[Index(key)]; }
+bool Input::GetKey(Key key) const {
+    return key != Key::Count && held_[Index(key)];
+}
+bool Input::GetKeyDown(Key key) const {
+    return key != Key::Count && pressed_[Index(key)];
+}
+bool Input::GetKeyUp(Key key) const {
+    return key != Key::Count && released_[Index(key)];
+}
 
 void Input::ReleaseAllKeys() {
     for (int i = 0; i < kKeyCount; ++i) {

@@ -23,7 +23,8 @@ bool InitVideo(std::string* reason) {
 
 SDL_Window* OpenWithContext(const WindowOptions& options, bool es, SDL_GLContext& context) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -32,8 +33,8 @@ SDL_Window* OpenWithContext(const WindowOptions& options, bool es, SDL_GLContext
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (window == nullptr) return nullptr;
     context = SDL_GL_CreateContext(window);
     if (context != nullptr) return window;
@@ -51,14 +52,15 @@ Window::Window(const WindowOptions& options) {
     std::string reason;
     if (!InitVideo(&reason)) throw ApplicationError("Cannot start SDL video: " + reason);
     SDL_GLContext context = nullptr;
-    window_ = OpenWithContext(options, false, context);
+    if (!options.openGlEs) window_ = OpenWithContext(options, false, context);
     if (window_ == nullptr) {
-        const std::string coreError = SDL_GetError();
+        const std::string coreError = options.openGlEs ? "not asked for" : SDL_GetError();
         window_ = OpenWithContext(options, true, context);
         if (window_ == nullptr) {
             const std::string esError = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw ApplicationError("Cannot open an OpenGL 3.3 or OpenGL ES 3.0 window: " + coreError + "; " + esError);
+            throw ApplicationError("Cannot open an OpenGL 3.3 or OpenGL ES 3.0 window: " + coreError + "; " +
+                                   esError);
         }
         dialect_ = GlslDialect::Es300;
     }
@@ -86,21 +88,38 @@ PixelSize Window::DrawableSize() const {
     return s;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
-std::uint32_t Window::Id() const { return SDL_GetWindowID(window_); }
+std::uint32_t Window::Id() const {
+    return SDL_GetWindowID(window_);
+}
+
+void Window::UseOffscreenDriverWithoutDisplay() {
+    if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
 
 bool Window::DisplayAvailable(std::string* reason) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };
+    // Without a session there is nothing to try (and SDL's Wayland probe would only complain).
+    if ((asked == nullptr || *asked == '\0') && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        if (reason != nullptr) *reason = "no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
     if (!InitVideo(reason)) return false;
     const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool headlessDriver = driver == "offscreen" || driver == "dummy";
     const bool askedFor = asked != nullptr && driver == asked;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!headlessDriver || askedFor) return true;
-    if (reason != nullptr) *reason = "no X11 or Wayland display (SDL fell back to its '" + std::string(driver) + "' driver)";
+    if (reason != nullptr)
+        *reason = "no X11 or Wayland display (SDL fell back to its '" + std::string(driver) + "' driver)";
     return false;
 }
 

@@ -17,6 +17,8 @@ struct WindowOptions {
     bool hidden = false;
     bool resizable = true;
     bool vsync = true;
+    /// Ask for OpenGL ES 3.0 only (to check that everything also runs there).
+    bool openGlEs = false;
     std::string title = "Siegeball";
 };
 
@@ -52,6 +54,9 @@ public:
     /// Whether a real display (X11 or Wayland) can be opened. The offscreen and dummy video
     /// drivers count only when asked for through SDL_VIDEODRIVER. `reason` says why not.
     static bool DisplayAvailable(std::string* reason = nullptr);
+    /// For windows that only carry a context: where no display can be opened, asks SDL for
+    /// its offscreen driver, which still gives an OpenGL context (Mesa through EGL).
+    static void UseOffscreenDriverWithoutDisplay();
 
 private:
     SDL_Window* window_ = nullptr;

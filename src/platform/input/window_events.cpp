@@ -21,7 +21,8 @@ void WindowEvents::Poll() {
 void WindowEvents::Pointer(int kind, int pointerId, Vec2 position) {
     const auto eventKind = static_cast<PointerEventKind>(kind);
     if (eventKind == PointerEventKind::Down) downPointers_[pointerId] = position;
-    if (eventKind == PointerEventKind::Move && downPointers_.contains(pointerId)) downPointers_[pointerId] = position;
+    if (eventKind == PointerEventKind::Move && downPointers_.contains(pointerId))
+        downPointers_[pointerId] = position;
     if (eventKind == PointerEventKind::Up) downPointers_.erase(pointerId);
     input_.PushPointer({eventKind, pointerId, position});
 }
@@ -59,9 +60,15 @@ void WindowEvents::Handle(const SDL_Event& event) {
     const auto move = static_cast<int>(PointerEventKind::Move);
     const auto up = static_cast<int>(PointerEventKind::Up);
     switch (event.type) {
-        case SDL_QUIT: quit_ = true; return;
-        case SDL_APP_WILLENTERBACKGROUND: pause_.SetMinimised(true); return;
-        case SDL_APP_DIDENTERFOREGROUND: pause_.SetMinimised(false); return;
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            pause_.SetMinimised(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            pause_.SetMinimised(false);
+            return;
         case SDL_WINDOWEVENT:
             if (event.window.windowID == windowId_) HandleWindowEvent(event.window.event);
             return;
@@ -91,25 +98,35 @@ void WindowEvents::Handle(const SDL_Event& event) {
             if (event.key.windowID != windowId_ || event.key.repeat != 0) return;
             input_.SetKey(KeyFromScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
 void WindowEvents::HandleWindowEvent(int kind) {
     switch (kind) {
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; return;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pause_.SetFocused(false);
             input_.ReleaseAllKeys();
             ReleasePointers();
             return;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: pause_.SetFocused(true); return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause_.SetFocused(true);
+            return;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: pause_.SetMinimised(true); return;
+        case SDL_WINDOWEVENT_HIDDEN:
+            pause_.SetMinimised(true);
+            return;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: pause_.SetMinimised(false); return;
-        default: return;
+        case SDL_WINDOWEVENT_SHOWN:
+            pause_.SetMinimised(false);
+            return;
+        default:
+            return;
     }
 }
 
@@ -126,28 +143,50 @@ Key WindowEvents::KeyFromScancode(int scancode) {
         return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
     }
     switch (code) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_MINUS: return Key::Minus;
-        case SDL_SCANCODE_EQUALS: return Key::Equals;
-        case SDL_SCANCODE_COMMA: return Key::Comma;
-        case SDL_SCANCODE_PERIOD: return Key::Period;
-        case SDL_SCANCODE_SLASH: return Key::Slash;
-        default: return Key::None;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        case SDL_SCANCODE_MINUS:
+            return Key::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return Key::Equals;
+        case SDL_SCANCODE_COMMA:
+            return Key::Comma;
+        case SDL_SCANCODE_PERIOD:
+            return Key::Period;
+        case SDL_SCANCODE_SLASH:
+            return Key::Slash;
+        default:
+            return Key::None;
     }
 }
 

@@ -46,7 +46,11 @@ std::vector<char32_t> BakedCodepoints() {
 char32_t NextCodepoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 0;
     if (length == 0 || i + length > text.size()) {
         ++i;
         return U'\uFFFD';
@@ -70,7 +74,8 @@ std::string Font::Locate(FontStyle style, const std::string& directory) {
     if (!directory.empty()) {
         folders.push_back(directory);
     } else {
-        if (const char* env = std::getenv("SIEGEBALL_FONT_DIR"); env != nullptr && *env != '\0') folders.push_back(env);
+        if (const char* env = std::getenv("SIEGEBALL_FONT_DIR"); env != nullptr && *env != '\0')
+            folders.push_back(env);
         folders.push_back(kDebianFontDir);
     }
     std::string looked;
@@ -125,7 +130,8 @@ void Font::Bake() {
         stbtt_GetGlyphHMetrics(font, index, &advance, &bearing);
         g.advance = advance * perEm;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* pixels = stbtt_GetGlyphSDF(font, scale, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+        unsigned char* pixels =
+            stbtt_GetGlyphSDF(font, scale, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
         glyphs_[c] = g;
         if (pixels != nullptr) bitmaps.push_back({c, pixels, w, h, xoff, yoff});
     }
@@ -154,7 +160,8 @@ void Font::Bake() {
         const Bitmap& b = bitmaps[i];
         for (int row = 0; row < b.h; ++row) {
             std::copy_n(b.pixels + static_cast<std::size_t>(row) * b.w, b.w,
-                        atlas_.begin() + static_cast<std::ptrdiff_t>((places[i].y + row) * atlasWidth_ + places[i].x));
+                        atlas_.begin() +
+                            static_cast<std::ptrdiff_t>((places[i].y + row) * atlasWidth_ + places[i].x));
         }
         Glyph& g = glyphs_[b.codepoint];
         g.visible = true;
@@ -176,7 +183,8 @@ const Font::Glyph& Font::Find(char32_t codepoint) const {
     return glyphs_.at(U'?');
 }
 
-void Font::Layout(std::string_view text, float size, const std::function<void(const GlyphQuad&)>& emit) const {
+void Font::Layout(std::string_view text, float size,
+                  const std::function<void(const GlyphQuad&)>& emit) const {
     const float scale = stbtt_ScaleForPixelHeight(&info_->font, kBakeSize) / kBakeSize * size;
     float penX = 0, penY = 0;
     int previous = -1;
@@ -191,8 +199,8 @@ void Font::Layout(std::string_view text, float size, const std::function<void(co
         const Glyph& g = Find(c);
         if (previous >= 0) penX += stbtt_GetGlyphKernAdvance(&info_->font, previous, g.index) * scale;
         if (g.visible) {
-            emit({penX + g.x0 * size, penY + g.y0 * size, penX + g.x1 * size, penY + g.y1 * size, g.u0, g.v0, g.u1,
-                  g.v1});
+            emit({penX + g.x0 * size, penY + g.y0 * size, penX + g.x1 * size, penY + g.y1 * size, g.u0, g.v0,
+                  g.u1, g.v1});
         }
         penX += g.advance * size;
         previous = g.index;

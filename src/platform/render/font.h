@@ -33,7 +33,8 @@ public:
     static std::string Locate(FontStyle style, const std::string& directory = "");
 
     /// Places the glyphs of UTF-8 `text` at `pixelSize`; '\n' starts a new line below.
-    void Layout(std::string_view text, float pixelSize, const std::function<void(const GlyphQuad&)>& emit) const;
+    void Layout(std::string_view text, float pixelSize,
+                const std::function<void(const GlyphQuad&)>& emit) const;
     /// Width of the widest line of `text` at `pixelSize`.
     float MeasureWidth(std::string_view text, float pixelSize) const;
     float Ascent(float pixelSize) const { return ascent_ * pixelSize; }
@@ -53,7 +54,7 @@ public:
 
 private:
     struct Glyph {
-        float advance = 0;  // in ems
+        float advance = 0;                     // in ems
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, in ems, y up
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         int index = 0;  // glyph index in the font, for kerning

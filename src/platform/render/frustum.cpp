@@ -6,7 +6,9 @@ namespace platform {
 
 Frustum::Frustum(const Mat4& vp) {
     // Gribb–Hartmann: each plane is the last row of the matrix plus or minus one of the others.
-    auto row = [&](int r) { return std::array<float, 4>{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)}; };
+    auto row = [&](int r) {
+        return std::array<float, 4>{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)};
+    };
     const auto w = row(3);
     int i = 0;
     for (int axis = 0; axis < 3; ++axis) {

@@ -6,9 +6,13 @@
 
 namespace platform {
 
-GpuBuffer::GpuBuffer() { glGenBuffers(1, &id_); }
+GpuBuffer::GpuBuffer() {
+    glGenBuffers(1, &id_);
+}
 
-GpuBuffer::~GpuBuffer() { glDeleteBuffers(1, &id_); }
+GpuBuffer::~GpuBuffer() {
+    glDeleteBuffers(1, &id_);
+}
 
 void GpuBuffer::Upload(const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, id_);

@@ -11,7 +11,9 @@ constexpr GLuint kModelLocation = 3;
 constexpr GLuint kColorLocation = 7;
 constexpr GLuint kNormalMatrixLocation = 8;
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
 
 }  // namespace
 
@@ -23,15 +25,17 @@ GpuMesh::GpuMesh(const MeshData& data) : indexCount_(data.indices.size()), bound
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(kModelLocation + i);
         glVertexAttribDivisor(kModelLocation + i, 1);
@@ -62,7 +66,8 @@ void GpuMesh::DrawInstanced(unsigned instanceBuffer, std::size_t first, std::siz
         glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, model) + i * 4 * sizeof(float)));
     }
-    glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, color)));
     for (GLuint i = 0; i < 3; ++i) {
         glVertexAttribPointer(kNormalMatrixLocation + i, 3, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, normalMatrix) + i * 3 * sizeof(float)));

@@ -8,8 +8,8 @@ namespace platform {
 
 /// Per-instance data of a lit mesh draw, as the mesh shader reads it.
 struct MeshInstance {
-    float model[16];      // column-major object-to-world
-    float color[4];       // material colour
+    float model[16];        // column-major object-to-world
+    float color[4];         // material colour
     float normalMatrix[9];  // inverse transpose of the model's upper 3×3, column-major
 };
 

@@ -12,19 +12,23 @@
 namespace platform {
 
 LinePass::LinePass(GlslDialect dialect)
-    : shader_(ShaderSources::Lines().name, ShaderSources::Lines().vertex, ShaderSources::Lines().fragment, dialect) {
+    : shader_(ShaderSources::Lines().name, ShaderSources::Lines().vertex, ShaderSources::Lines().fragment,
+              dialect) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.Id());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetof(Vertex, color))));
+    glVertexAttribPointer(
+        1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetof(Vertex, color))));
     glBindVertexArray(0);
 }
 
-LinePass::~LinePass() { glDeleteVertexArrays(1, &vao_); }
+LinePass::~LinePass() {
+    glDeleteVertexArrays(1, &vao_);
+}
 
 void LinePass::BuildBand(const std::vector<Vec3>& points, float width, Color color, Vec3 eye,
                          std::vector<Vertex>& out) {

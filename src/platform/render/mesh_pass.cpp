@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "platform/render/frustum.h"
 #include "platform/render/mesh_renderer.h"
@@ -18,26 +19,49 @@ namespace {
 MeshInstance MakeInstance(const Mat4& model, Quat rotation, Vec3 scale, Color color) {
     MeshInstance instance;
     std::memcpy(instance.model, model.m.data(), sizeof(instance.model));
-    instance.color[0] = color.r, instance.color[1] = color.g, instance.color[2] = color.b, instance.color[3] = color.a;
+    instance.color[0] = color.r, instance.color[1] = color.g, instance.color[2] = color.b,
+    instance.color[3] = color.a;
     // For M = R·S the inverse transpose of the 3×3 part is R·S⁻¹: the rotation's columns over the scale.
     const Mat4 r = Mat4::Rotation(rotation);
     const float inv[3] = {scale.x != 0 ? 1.0f / scale.x : 0.0f, scale.y != 0 ? 1.0f / scale.y : 0.0f,
                           scale.z != 0 ? 1.0f / scale.z : 0.0f};
     for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 3; ++row) instance.normalMatrix[column * 3 + row] = r.At(row, column) * inv[column];
+        for (int row = 0; row < 3; ++row)
+            instance.normalMatrix[column * 3 + row] = r.At(row, column) * inv[column];
     }
     return instance;
+}
+
+/// Below this share of the view's height an object's silhouette is too small to show the
+/// low-detail mesh's coarser outline.
+constexpr float kLowDetailShare = 0.06f;
+
+/// Boxes and planes have one detail level only.
+bool IsRound(PrimitiveMesh shape) {
+    return shape != PrimitiveMesh::Box && shape != PrimitiveMesh::Plane;
+}
+
+/// Whether `bounds` covers less of the view's height than `kLowDetailShare`.
+bool CoversLittle(const Bounds& bounds, const RenderView& view) {
+    const float radius = bounds.extents.Magnitude();
+    const float distance = Vec3::Distance(bounds.center, view.position);
+    if (distance <= radius) return false;
+    const float tanHalf = std::tan(view.fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    return 2.0f * radius < kLowDetailShare * distance * tanHalf * 2.0f;
 }
 
 }  // namespace
 
 MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
-    : meshShader_(ShaderSources::Mesh().name, ShaderSources::Mesh().vertex, ShaderSources::Mesh().fragment, dialect),
+    : meshShader_(ShaderSources::Mesh().name, ShaderSources::Mesh().vertex, ShaderSources::Mesh().fragment,
+                  dialect),
       shadowShader_(ShaderSources::ShadowDepth().name, ShaderSources::ShadowDepth().vertex,
                     ShaderSources::ShadowDepth().fragment, dialect),
       shadowMap_(shadowMapSize) {
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
-        meshes_[i] = std::make_unique<GpuMesh>(MakePrimitiveMesh(static_cast<PrimitiveMesh>(i)));
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const auto detail = slot % 2 == 0 ? MeshDetail::Full : MeshDetail::Low;
+        meshes_[slot] =
+            std::make_unique<GpuMesh>(MakePrimitiveMesh(static_cast<PrimitiveMesh>(slot / 2), detail));
     }
 }
 
@@ -57,8 +81,8 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         const Quat rotation = object.Rotation();
         const Vec3 scale = object.LossyScale();
         const Mat4 model = Mat4::TRS(object.Position(), rotation, scale);
-        const auto mesh = static_cast<std::size_t>(renderer->Mesh());
-        const Bounds bounds = meshes_[mesh]->LocalBounds().Transformed(model);
+        const auto shape = static_cast<std::size_t>(renderer->Mesh());
+        const Bounds bounds = meshes_[shape * 2]->LocalBounds().Transformed(model);
         const bool visible = frustum.Intersects(bounds);
         const Color color = renderer->GetColor();
         const bool opaque = color.a >= 0.999f;
@@ -68,6 +92,8 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
             continue;
         }
         const MeshInstance instance = MakeInstance(model, rotation, scale, color);
+        const std::size_t mesh =
+            shape * 2 + (IsRound(renderer->Mesh()) && CoversLittle(bounds, view) ? 1 : 0);
         if (casts) {
             casters_[mesh].push_back(instance);
             casterBoundsByMesh_[mesh].push_back(bounds);
@@ -79,18 +105,19 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         }
         ++stats.drawnObjects;
         if (opaque) {
-            opaque_[mesh].push_back(instance);
+            opaque_[mesh].push_back({Vec3::Distance(bounds.center, view.position), instance});
         } else {
-            transparent_.push_back({renderer->Mesh(), Vec3::Distance(bounds.center, view.position), instance});
+            transparent_.push_back(
+                {static_cast<int>(mesh), Vec3::Distance(bounds.center, view.position), instance});
         }
     }
 
     if (shadowsOn_) {
-        lightViewProjection_ =
-            ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_, shadowMap_.Size(), &shadowTexel_);
+        lightViewProjection_ = ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_,
+                                                   shadowMap_.Size(), &shadowTexel_);
         // Only casters inside the sun's box reach the map.
         const Frustum lightFrustum(lightViewProjection_);
-        for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        for (int mesh = 0; mesh < kSlots; ++mesh) {
             auto& list = casters_[mesh];
             const auto& bounds = casterBoundsByMesh_[mesh];
             std::size_t kept = 0;
@@ -109,16 +136,20 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
 
     upload_.clear();
-    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
         casterRanges_[mesh] = {upload_.size(), casters_[mesh].size()};
         upload_.insert(upload_.end(), casters_[mesh].begin(), casters_[mesh].end());
-        opaqueRanges_[mesh] = {upload_.size(), opaque_[mesh].size()};
-        upload_.insert(upload_.end(), opaque_[mesh].begin(), opaque_[mesh].end());
+        // Near first within a batch, so that the depth test spares the shading of what is hidden.
+        auto& opaque = opaque_[mesh];
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
+        opaqueRanges_[mesh] = {upload_.size(), opaque.size()};
+        for (const Opaque& o : opaque) upload_.push_back(o.instance);
     }
     transparentRuns_.clear();
     for (const Transparent& t : transparent_) {
-        if (transparentRuns_.empty() || transparentRuns_.back().first != t.mesh) {
-            transparentRuns_.push_back({t.mesh, {upload_.size(), 0}});
+        if (transparentRuns_.empty() || transparentRuns_.back().first != t.slot) {
+            transparentRuns_.push_back({t.slot, {upload_.size(), 0}});
         }
         upload_.push_back(t.instance);
         ++transparentRuns_.back().second.count;
@@ -132,16 +163,24 @@ void MeshPass::DrawShadows(RenderStats& stats) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Both sides go into the map, so that open shapes (planes) cast too; the offset keeps lit
+    // Closed shapes need only the faces the sun sees, which halves the map's fill; open ones
+    // (planes) go in with both sides so that they cast from either. The offset keeps lit
     // faces from shadowing themselves.
-    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadowShader_.Use();
     shadowShader_.Set("uLightViewProjection", lightViewProjection_);
-    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
         if (casterRanges_[mesh].count == 0) continue;
-        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), casterRanges_[mesh].first, casterRanges_[mesh].count);
+        if (static_cast<PrimitiveMesh>(mesh / 2) == PrimitiveMesh::Plane) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), casterRanges_[mesh].first,
+                                     casterRanges_[mesh].count);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -176,9 +215,10 @@ void MeshPass::DrawOpaque(const RenderView& view, const LightSetup& light, Rende
     // shows as clockwise on screen.
     glFrontFace(GL_CW);
     UseMeshShader(view, light);
-    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
         if (opaqueRanges_[mesh].count == 0) continue;
-        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), opaqueRanges_[mesh].first, opaqueRanges_[mesh].count);
+        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), opaqueRanges_[mesh].first,
+                                     opaqueRanges_[mesh].count);
         ++stats.drawCalls;
     }
 }
@@ -192,8 +232,8 @@ void MeshPass::DrawTransparent(const RenderView& view, const LightSetup& light, 
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     UseMeshShader(view, light);
-    for (const auto& [mesh, range] : transparentRuns_) {
-        meshes_[static_cast<int>(mesh)]->DrawInstanced(instanceBuffer_.Id(), range.first, range.count);
+    for (const auto& [slot, range] : transparentRuns_) {
+        meshes_[slot]->DrawInstanced(instanceBuffer_.Id(), range.first, range.count);
         ++stats.drawCalls;
     }
     glDepthMask(GL_TRUE);

@@ -16,7 +16,8 @@ namespace platform {
 class World;
 
 /// Draws the scene's mesh renderers: culled against the camera, batched into one instanced
-/// draw per shape (opaque), shadow-mapped by the sun, see-through ones sorted back to front.
+/// draw per shape and detail level (opaque), shadow-mapped by the sun, see-through ones sorted
+/// back to front. Objects that cover little of the view are drawn with the low-detail mesh.
 class MeshPass {
 public:
     MeshPass(GlslDialect dialect, int shadowMapSize);
@@ -35,29 +36,35 @@ private:
         std::size_t first = 0;
         std::size_t count = 0;
     };
+    /// A mesh of one shape at one detail level: shape * 2 + (low ? 1 : 0).
+    static constexpr int kSlots = kPrimitiveMeshCount * 2;
     struct Transparent {
-        PrimitiveMesh mesh;
+        int slot;
         float distance;
         MeshInstance instance;
     };
     void UseMeshShader(const RenderView& view, const LightSetup& light);
 
-    std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> meshes_;
+    std::array<std::unique_ptr<GpuMesh>, kSlots> meshes_;
     ShaderProgram meshShader_;
     ShaderProgram shadowShader_;
     ShadowMap shadowMap_;
     GpuBuffer instanceBuffer_;
 
     // Scratch, kept between frames so that steady scenes do not allocate.
-    std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque_;
-    std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> casters_;
+    struct Opaque {
+        float distance;
+        MeshInstance instance;
+    };
+    std::array<std::vector<Opaque>, kSlots> opaque_;
+    std::array<std::vector<MeshInstance>, kSlots> casters_;
     std::vector<Bounds> casterBounds_;
-    std::array<std::vector<Bounds>, kPrimitiveMeshCount> casterBoundsByMesh_;
+    std::array<std::vector<Bounds>, kSlots> casterBoundsByMesh_;
     std::vector<Transparent> transparent_;
     std::vector<MeshInstance> upload_;
-    std::array<Range, kPrimitiveMeshCount> opaqueRanges_{};
-    std::array<Range, kPrimitiveMeshCount> casterRanges_{};
-    std::vector<std::pair<PrimitiveMesh, Range>> transparentRuns_;
+    std::array<Range, kSlots> opaqueRanges_{};
+    std::array<Range, kSlots> casterRanges_{};
+    std::vector<std::pair<int, Range>> transparentRuns_;
     Mat4 lightViewProjection_;
     Mat4 shadowMatrix_;
     float shadowTexel_ = 0.0f;

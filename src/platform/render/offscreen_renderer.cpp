@@ -14,6 +14,7 @@ OffscreenRenderer::OffscreenRenderer(World& world, int width, int height, Render
       previousWidth_(world.Service<Screen>().Width()),
       previousHeight_(world.Service<Screen>().Height()) {
     if (SDL_GL_GetCurrentContext() == nullptr) {
+        Window::UseOffscreenDriverWithoutDisplay();
         WindowOptions options;
         options.width = 64;
         options.height = 64;

@@ -42,6 +42,7 @@ private:
 
 /// Draws `world` as it is now into a `width`×`height` PNG at `path`. Throws
 /// `ApplicationError` when there is no OpenGL or the file cannot be written.
-void RenderToPng(World& world, int width, int height, const std::string& path, RendererSettings settings = {});
+void RenderToPng(World& world, int width, int height, const std::string& path,
+                 RendererSettings settings = {});
 
 }  // namespace platform

@@ -13,13 +13,15 @@
 namespace platform {
 namespace {
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
 
 }  // namespace
 
 ParticlePass::ParticlePass(GlslDialect dialect)
-    : shader_(ShaderSources::Particles().name, ShaderSources::Particles().vertex, ShaderSources::Particles().fragment,
-              dialect) {
+    : shader_(ShaderSources::Particles().name, ShaderSources::Particles().vertex,
+              ShaderSources::Particles().fragment, dialect) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.Id());
@@ -36,7 +38,9 @@ ParticlePass::ParticlePass(GlslDialect dialect)
     glBindVertexArray(0);
 }
 
-ParticlePass::~ParticlePass() { glDeleteVertexArrays(1, &vao_); }
+ParticlePass::~ParticlePass() {
+    glDeleteVertexArrays(1, &vao_);
+}
 
 void ParticlePass::Draw(World& world, const RenderView& view, SpriteLibrary& sprites, RenderStats& stats) {
     const auto emitters = world.FindObjectsOfType<ParticleEmitter>();
@@ -60,8 +64,8 @@ void ParticlePass::Draw(World& world, const RenderView& view, SpriteLibrary& spr
         instances_.clear();
         constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
         for (const ParticleEmitter::Particle& p : particles) {
-            instances_.push_back({p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b,
-                                  p.color.a, p.rotation * kRadians});
+            instances_.push_back({p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g,
+                                  p.color.b, p.color.a, p.rotation * kRadians});
         }
         buffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
         sprites.Get(emitter->Sprite().path, "soft").texture->Bind(0);

@@ -29,8 +29,8 @@ namespace platform {
 Color PixelBuffer::At(int x, int yFromBottom) const {
     if (x < 0 || yFromBottom < 0 || x >= width || yFromBottom >= height) {
         throw ArgumentOutOfRangeError("Pixel (" + std::to_string(x) + ", " + std::to_string(yFromBottom) +
-                                      ") is outside the " + std::to_string(width) + "x" + std::to_string(height) +
-                                      " image");
+                                      ") is outside the " + std::to_string(width) + "x" +
+                                      std::to_string(height) + " image");
     }
     const std::size_t row = static_cast<std::size_t>(height - 1 - yFromBottom);
     const std::uint8_t* p = &rgba[(row * width + x) * 4];

@@ -7,7 +7,16 @@ namespace platform {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 24;
+
+/// Segments around the axis and rings of a sphere from pole to pole, per detail level.
+struct Tessellation {
+    int segments;
+    int sphereRings;
+};
+
+Tessellation TessellationOf(MeshDetail detail) {
+    return detail == MeshDetail::Full ? Tessellation{24, 16} : Tessellation{12, 6};
+}
 
 MeshData Box() {
     MeshData mesh;
@@ -29,82 +38,85 @@ MeshData Box() {
 
 /// A ring of vertices around y at height `y` and radius `r`, with normals `normalFor(x, z)`.
 template <typename NormalFn>
-std::uint32_t AddRing(MeshData& mesh, float y, float r, float v, NormalFn normalFor) {
+std::uint32_t AddRing(MeshData& mesh, int segments, float y, float r, float v, NormalFn normalFor) {
     const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (int j = 0; j <= kSegments; ++j) {
-        const float phi = 2.0f * kPi * static_cast<float>(j) / kSegments;
+    for (int j = 0; j <= segments; ++j) {
+        const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
         const float x = std::cos(phi), z = std::sin(phi);
-        mesh.AddVertex({x * r, y, z * r}, normalFor(x, z), {static_cast<float>(j) / kSegments, v});
+        mesh.AddVertex({x * r, y, z * r}, normalFor(x, z),
+                       {static_cast<float>(j) / static_cast<float>(segments), v});
     }
     return first;
 }
 
-void Stitch(MeshData& mesh, std::uint32_t lower, std::uint32_t upper) {
-    for (std::uint32_t j = 0; j < kSegments; ++j) mesh.AddQuad(lower + j, lower + j + 1, upper + j + 1, upper + j);
+void Stitch(MeshData& mesh, int segments, std::uint32_t lower, std::uint32_t upper) {
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j)
+        mesh.AddQuad(lower + j, lower + j + 1, upper + j + 1, upper + j);
 }
 
-void AddCap(MeshData& mesh, float y, float r, float facing) {
+void AddCap(MeshData& mesh, int segments, float y, float r, float facing) {
     const Vec3 n{0, facing, 0};
     const auto centre = mesh.AddVertex({0, y, 0}, n, {0.5f, 0.5f});
-    const auto ring = AddRing(mesh, y, r, 0.0f, [&](float, float) { return n; });
-    for (std::uint32_t j = 0; j < kSegments; ++j) mesh.AddTriangle(centre, ring + j, ring + j + 1);
+    const auto ring = AddRing(mesh, segments, y, r, 0.0f, [&](float, float) { return n; });
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j)
+        mesh.AddTriangle(centre, ring + j, ring + j + 1);
 }
 
 /// Rings of a sphere of radius `r` from latitude `from` to `to` (radians from the top),
 /// centred at height `centreY`; returns the first and last ring.
-std::pair<std::uint32_t, std::uint32_t> AddSphereBand(MeshData& mesh, float r, float centreY, float from, float to,
-                                                      int rings) {
+std::pair<std::uint32_t, std::uint32_t> AddSphereBand(MeshData& mesh, int segments, float r, float centreY,
+                                                      float from, float to, int rings) {
     std::uint32_t first = 0, previous = 0;
     for (int i = 0; i <= rings; ++i) {
         const float theta = from + (to - from) * static_cast<float>(i) / rings;
         const float s = std::sin(theta), c = std::cos(theta);
-        const auto ring = AddRing(mesh, centreY + c * r, s * r, theta / kPi, [&](float x, float z) {
+        const auto ring = AddRing(mesh, segments, centreY + c * r, s * r, theta / kPi, [&](float x, float z) {
             return Vec3{x * s, c, z * s};
         });
         if (i == 0) first = ring;
-        if (i > 0) Stitch(mesh, ring, previous);
+        if (i > 0) Stitch(mesh, segments, ring, previous);
         previous = ring;
     }
     return {first, previous};
 }
 
-MeshData Sphere() {
+MeshData Sphere(Tessellation t) {
     MeshData mesh;
-    AddSphereBand(mesh, 0.5f, 0.0f, 0.0f, kPi, 16);
+    AddSphereBand(mesh, t.segments, 0.5f, 0.0f, 0.0f, kPi, t.sphereRings);
     return mesh;
 }
 
-MeshData Capsule() {
+MeshData Capsule(Tessellation t) {
     MeshData mesh;
-    const auto top = AddSphereBand(mesh, 0.5f, 0.5f, 0.0f, kPi / 2, 8);
-    const auto bottom = AddSphereBand(mesh, 0.5f, -0.5f, kPi / 2, kPi, 8);
-    Stitch(mesh, bottom.first, top.second);
+    const auto top = AddSphereBand(mesh, t.segments, 0.5f, 0.5f, 0.0f, kPi / 2, t.sphereRings / 2);
+    const auto bottom = AddSphereBand(mesh, t.segments, 0.5f, -0.5f, kPi / 2, kPi, t.sphereRings / 2);
+    Stitch(mesh, t.segments, bottom.first, top.second);
     return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Tessellation t) {
     MeshData mesh;
     auto side = [](float x, float z) { return Vec3{x, 0, z}; };
-    const auto lower = AddRing(mesh, -1.0f, 0.5f, 0.0f, side);
-    const auto upper = AddRing(mesh, 1.0f, 0.5f, 1.0f, side);
-    Stitch(mesh, lower, upper);
-    AddCap(mesh, 1.0f, 0.5f, 1.0f);
-    AddCap(mesh, -1.0f, 0.5f, -1.0f);
+    const auto lower = AddRing(mesh, t.segments, -1.0f, 0.5f, 0.0f, side);
+    const auto upper = AddRing(mesh, t.segments, 1.0f, 0.5f, 1.0f, side);
+    Stitch(mesh, t.segments, lower, upper);
+    AddCap(mesh, t.segments, 1.0f, 0.5f, 1.0f);
+    AddCap(mesh, t.segments, -1.0f, 0.5f, -1.0f);
     return mesh;
 }
 
-MeshData Cone() {
+MeshData Cone(Tessellation t) {
     MeshData mesh;
     // The slant normal of a cone of height 1 and radius 0.5 leans up by atan(0.5).
     const float ny = 0.5f;
     auto slant = [&](float x, float z) { return Vec3{x, ny, z}; };
-    const auto base = AddRing(mesh, -0.5f, 0.5f, 0.0f, slant);
-    for (std::uint32_t j = 0; j < kSegments; ++j) {
-        const float phi = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / kSegments;
+    const auto base = AddRing(mesh, t.segments, -0.5f, 0.5f, 0.0f, slant);
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(t.segments); ++j) {
+        const float phi = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / static_cast<float>(t.segments);
         const auto apex = mesh.AddVertex({0, 0.5f, 0}, slant(std::cos(phi), std::sin(phi)), {0.5f, 1});
         mesh.AddTriangle(base + j, base + j + 1, apex);
     }
-    AddCap(mesh, -0.5f, 0.5f, -1.0f);
+    AddCap(mesh, t.segments, -0.5f, 0.5f, -1.0f);
     return mesh;
 }
 
@@ -121,15 +133,28 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData MakePrimitiveMesh(PrimitiveMesh shape) {
+MeshData MakePrimitiveMesh(PrimitiveMesh shape, MeshDetail detail) {
+    const Tessellation t = TessellationOf(detail);
     MeshData mesh;
     switch (shape) {
-        case PrimitiveMesh::Box: mesh = Box(); break;
-        case PrimitiveMesh::Sphere: mesh = Sphere(); break;
-        case PrimitiveMesh::Capsule: mesh = Capsule(); break;
-        case PrimitiveMesh::Cylinder: mesh = Cylinder(); break;
-        case PrimitiveMesh::Cone: mesh = Cone(); break;
-        case PrimitiveMesh::Plane: mesh = Plane(); break;
+        case PrimitiveMesh::Box:
+            mesh = Box();
+            break;
+        case PrimitiveMesh::Sphere:
+            mesh = Sphere(t);
+            break;
+        case PrimitiveMesh::Capsule:
+            mesh = Capsule(t);
+            break;
+        case PrimitiveMesh::Cylinder:
+            mesh = Cylinder(t);
+            break;
+        case PrimitiveMesh::Cone:
+            mesh = Cone(t);
+            break;
+        case PrimitiveMesh::Plane:
+            mesh = Plane();
+            break;
     }
     mesh.ComputeBounds();
     return mesh;
@@ -137,12 +162,18 @@ MeshData MakePrimitiveMesh(PrimitiveMesh shape) {
 
 std::string_view PrimitiveMeshName(PrimitiveMesh shape) {
     switch (shape) {
-        case PrimitiveMesh::Box: return "Box";
-        case PrimitiveMesh::Sphere: return "Sphere";
-        case PrimitiveMesh::Capsule: return "Capsule";
-        case PrimitiveMesh::Cylinder: return "Cylinder";
-        case PrimitiveMesh::Cone: return "Cone";
-        case PrimitiveMesh::Plane: return "Plane";
+        case PrimitiveMesh::Box:
+            return "Box";
+        case PrimitiveMesh::Sphere:
+            return "Sphere";
+        case PrimitiveMesh::Capsule:
+            return "Capsule";
+        case PrimitiveMesh::Cylinder:
+            return "Cylinder";
+        case PrimitiveMesh::Cone:
+            return "Cone";
+        case PrimitiveMesh::Plane:
+            return "Plane";
     }
     return "?";
 }

@@ -13,8 +13,12 @@ enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
 inline constexpr int kPrimitiveMeshCount = 6;
 
+/// How finely round shapes are cut: `Low` serves objects that cover few pixels (and their
+/// shadows), where the full count of triangles would only cost time.
+enum class MeshDetail { Full, Low };
+
 /// Builds the triangles of a built-in shape.
-MeshData MakePrimitiveMesh(PrimitiveMesh shape);
+MeshData MakePrimitiveMesh(PrimitiveMesh shape, MeshDetail detail = MeshDetail::Full);
 std::string_view PrimitiveMeshName(PrimitiveMesh shape);
 
 }  // namespace platform

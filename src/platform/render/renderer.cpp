@@ -17,7 +17,9 @@
 namespace platform {
 namespace {
 
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ Renderer::Renderer(World& world, RendererSettings settings)
       particles_(settings_.dialect),
       ui_(settings_.dialect, SharedFont(FontStyle::Regular, settings_.fontDirectory),
           SharedFont(FontStyle::Bold, settings_.fontDirectory)),
-      sky_(ShaderSources::Sky().name, ShaderSources::Sky().vertex, ShaderSources::Sky().fragment, settings_.dialect) {
+      sky_(ShaderSources::Sky().name, ShaderSources::Sky().vertex, ShaderSources::Sky().fragment,
+           settings_.dialect) {
     glGenVertexArrays(1, &emptyVao_);
     world_.AddSystem(*this);
 }
@@ -73,7 +76,8 @@ RenderView Renderer::ViewOf(const Camera& camera, int width, int height) {
 LightSetup Renderer::GatherLight() const {
     LightSetup setup;
     const RenderEnvironment* environment = world_.FindObjectOfType<RenderEnvironment>();
-    setup.ambientSky = Rgb(environment != nullptr ? environment->AmbientSky() : RenderEnvironment::kDefaultAmbientSky);
+    setup.ambientSky =
+        Rgb(environment != nullptr ? environment->AmbientSky() : RenderEnvironment::kDefaultAmbientSky);
     setup.ambientGround =
         Rgb(environment != nullptr ? environment->AmbientGround() : RenderEnvironment::kDefaultAmbientGround);
     const Light* light = world_.FindObjectOfType<Light>();
@@ -94,13 +98,16 @@ void Renderer::DrawSky(const RenderView& view) {
     sky_.Set("uTop", environment->SkyTop());
     sky_.Set("uHorizon", environment->SkyHorizon());
     sky_.Set("uBottom", environment->SkyBottom());
-    glDisable(GL_DEPTH_TEST);
+    // Pixels hidden by meshes are not shaded twice: the sky is tested against their depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
 }
@@ -125,8 +132,8 @@ void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view) {
-        DrawSky(*view);
         meshes_.DrawOpaque(*view, light, stats_);
+        DrawSky(*view);
         lines_.Draw(world_, *view, stats_);
         meshes_.DrawTransparent(*view, light, stats_);
         particles_.Draw(world_, *view, sprites_, stats_);

@@ -23,7 +23,8 @@ GLuint Compile(GLenum stage, const std::string& source, std::string_view name) {
     glGetShaderInfoLog(shader, length, nullptr, log.data());
     glDeleteShader(shader);
     throw ApplicationError("Shader '" + std::string(name) + "' (" +
-                           (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") failed to compile: " + log);
+                           (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                           ") failed to compile: " + log);
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ std::string ShaderProgram::WithVersion(std::string_view source, GlslDialect dial
     return full;
 }
 
-ShaderProgram::ShaderProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
-                             GlslDialect dialect)
+ShaderProgram::ShaderProgram(std::string_view name, std::string_view vertexSource,
+                             std::string_view fragmentSource, GlslDialect dialect)
     : name_(name) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, WithVersion(vertexSource, dialect), name);
     GLuint fs = 0;
@@ -69,7 +70,9 @@ ShaderProgram::~ShaderProgram() {
     if (program_ != 0) glDeleteProgram(program_);
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int ShaderProgram::Location(const char* uniform) {
     auto found = locations_.find(uniform);
@@ -79,11 +82,21 @@ int ShaderProgram::Location(const char* uniform) {
     return location;
 }
 
-void ShaderProgram::Set(const char* uniform, int value) { glUniform1i(Location(uniform), value); }
-void ShaderProgram::Set(const char* uniform, float value) { glUniform1f(Location(uniform), value); }
-void ShaderProgram::Set(const char* uniform, Vec2 v) { glUniform2f(Location(uniform), v.x, v.y); }
-void ShaderProgram::Set(const char* uniform, Vec3 v) { glUniform3f(Location(uniform), v.x, v.y, v.z); }
-void ShaderProgram::Set(const char* uniform, Color c) { glUniform4f(Location(uniform), c.r, c.g, c.b, c.a); }
+void ShaderProgram::Set(const char* uniform, int value) {
+    glUniform1i(Location(uniform), value);
+}
+void ShaderProgram::Set(const char* uniform, float value) {
+    glUniform1f(Location(uniform), value);
+}
+void ShaderProgram::Set(const char* uniform, Vec2 v) {
+    glUniform2f(Location(uniform), v.x, v.y);
+}
+void ShaderProgram::Set(const char* uniform, Vec3 v) {
+    glUniform3f(Location(uniform), v.x, v.y, v.z);
+}
+void ShaderProgram::Set(const char* uniform, Color c) {
+    glUniform4f(Location(uniform), c.r, c.g, c.b, c.a);
+}
 void ShaderProgram::Set(const char* uniform, const Mat4& m) {
     glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, m.m.data());
 }

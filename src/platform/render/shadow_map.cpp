@@ -14,7 +14,8 @@ namespace platform {
 ShadowMap::ShadowMap(int size) : size_(size) {
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -32,7 +33,8 @@ ShadowMap::ShadowMap(int size) : size_(size) {
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &framebuffer_);
         glDeleteTextures(1, &depth_);
-        throw ApplicationError("Cannot make the shadow map (framebuffer status " + std::to_string(status) + ")");
+        throw ApplicationError("Cannot make the shadow map (framebuffer status " + std::to_string(status) +
+                               ")");
     }
 }
 
@@ -52,8 +54,8 @@ void ShadowMap::BindTexture(int unit) const {
     glBindTexture(GL_TEXTURE_2D, depth_);
 }
 
-Mat4 ShadowMap::FitLight(const RenderView& view, Vec3 toLight, float distance, const std::vector<Bounds>& casters,
-                         int size, float* texelWorldSize) {
+Mat4 ShadowMap::FitLight(const RenderView& view, Vec3 toLight, float distance,
+                         const std::vector<Bounds>& casters, int size, float* texelWorldSize) {
     const Vec3 along = -toLight.Normalized();
     const Vec3 up = std::fabs(along.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
     const Mat4 lightView = Mat4::View(Vec3::Zero(), Quat::LookRotation(along, up));

@@ -21,8 +21,8 @@ public:
     /// The light's view-projection covering what the camera sees up to the shadow distance and
     /// every caster (world bounds) that may throw a shadow into it. Pure maths; texel-snapped
     /// so that shadows do not crawl while the camera moves.
-    static Mat4 FitLight(const RenderView& view, Vec3 toLight, float distance, const std::vector<Bounds>& casters,
-                         int size, float* texelWorldSize);
+    static Mat4 FitLight(const RenderView& view, Vec3 toLight, float distance,
+                         const std::vector<Bounds>& casters, int size, float* texelWorldSize);
 
     /// Binds the depth target and clears it.
     void BeginDraw();

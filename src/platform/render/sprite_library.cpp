@@ -14,7 +14,9 @@ namespace {
 constexpr std::array<std::string_view, 5> kShapes{"square", "rounded", "circle", "ring", "soft"};
 
 /// Coverage of a pixel by a shape given as a signed distance in pixels (negative inside).
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 float ShapeAlpha(std::string_view name, float x, float y, float size) {
     // x, y: pixel centre relative to the middle, in pixels.
@@ -55,13 +57,16 @@ PixelBuffer SpriteLibrary::MakeShape(std::string_view name, int size) {
             const float cy = static_cast<float>(y) + 0.5f - size * 0.5f;
             std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(std::lround(ShapeAlpha(name, cx, cy, static_cast<float>(size)) * 255.0f));
+            p[3] = static_cast<std::uint8_t>(
+                std::lround(ShapeAlpha(name, cx, cy, static_cast<float>(size)) * 255.0f));
         }
     }
     return image;
 }
 
-const Texture& SpriteLibrary::White() { return *Get("square").texture; }
+const Texture& SpriteLibrary::White() {
+    return *Get("square").texture;
+}
 
 const SpriteLibrary::Sprite& SpriteLibrary::Get(const std::string& path, std::string_view fallbackShape) {
     const std::string key = path.empty() ? std::string(fallbackShape) : path;

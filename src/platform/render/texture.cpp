@@ -19,9 +19,11 @@ GLuint MakeTexture(GLint filter) {
 
 }  // namespace
 
-Texture::Texture(const PixelBuffer& image, TextureFilter filter) : width_(image.width), height_(image.height) {
+Texture::Texture(const PixelBuffer& image, TextureFilter filter)
+    : width_(image.width), height_(image.height) {
     id_ = MakeTexture(filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
 }
 
 Texture::Texture(int width, int height, const unsigned char* red) : width_(width), height_(height) {
@@ -29,7 +31,9 @@ Texture::Texture(int width, int height, const unsigned char* red) : width_(width
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, red);
 }
 
-Texture::~Texture() { glDeleteTextures(1, &id_); }
+Texture::~Texture() {
+    glDeleteTextures(1, &id_);
+}
 
 void Texture::Bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

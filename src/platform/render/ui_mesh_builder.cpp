@@ -7,7 +7,9 @@
 namespace platform {
 namespace {
 
-UiVertex Make(float x, float y, float u, float v, Color c) { return {x, y, u, v, c.r, c.g, c.b, c.a}; }
+UiVertex Make(float x, float y, float u, float v, Color c) {
+    return {x, y, u, v, c.r, c.g, c.b, c.a};
+}
 
 UiVertex Between(const UiVertex& p, const UiVertex& q, float t) {
     auto mix = [t](float a, float b) { return a + (b - a) * t; };
@@ -38,7 +40,8 @@ void UiMeshBuilder::Clear() {
 }
 
 UiBatch& UiMeshBuilder::BatchFor(unsigned texture, bool distanceField) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().distanceField != distanceField) {
+    if (batches_.empty() || batches_.back().texture != texture ||
+        batches_.back().distanceField != distanceField) {
         batches_.push_back({texture, distanceField, vertices_.size(), 0});
     }
     return batches_.back();
@@ -53,8 +56,8 @@ void UiMeshBuilder::AddPolygon(const Polygon& polygon, unsigned texture, bool di
     batch.vertexCount = vertices_.size() - batch.firstVertex;
 }
 
-void UiMeshBuilder::AddFilled(const Rect& cell, const UvRect& uv, Color color, unsigned texture, const Rect& whole,
-                              UiFill fill) {
+void UiMeshBuilder::AddFilled(const Rect& cell, const UvRect& uv, Color color, unsigned texture,
+                              const Rect& whole, UiFill fill) {
     if (cell.width <= 0 || cell.height <= 0) return;
     const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
@@ -72,7 +75,8 @@ void UiMeshBuilder::AddFilled(const Rect& cell, const UvRect& uv, Color color, u
         case UiFill::Method::Vertical:
             AddPolygon(Clip(scratch_, 0, -1, whole.y + whole.height * amount), texture, false);
             return;
-        case UiFill::Method::Radial: break;
+        case UiFill::Method::Radial:
+            break;
     }
     // Clockwise from the top, in wedges of at most a quarter turn so that each is convex.
     const Vec2 centre = whole.Center();
@@ -93,8 +97,8 @@ void UiMeshBuilder::AddRect(const Rect& rect, const UvRect& uv, Color color, uns
     AddFilled(rect, uv, color, texture, rect, fill);
 }
 
-void UiMeshBuilder::AddNineSlice(const Rect& rect, float border, float uvBorder, Color color, unsigned texture,
-                                 UiFill fill) {
+void UiMeshBuilder::AddNineSlice(const Rect& rect, float border, float uvBorder, Color color,
+                                 unsigned texture, UiFill fill) {
     const float b = std::clamp(border, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     const float xs[4] = {rect.x, rect.x + b, rect.x + rect.width - b, rect.x + rect.width};
     const float ys[4] = {rect.y, rect.y + b, rect.y + rect.height - b, rect.y + rect.height};

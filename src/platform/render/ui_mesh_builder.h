@@ -45,7 +45,8 @@ public:
     void AddRect(const Rect& rect, const UvRect& uv, Color color, unsigned texture, UiFill fill = {});
     /// A rect whose corners keep their size: `border` pixels on screen show the outer
     /// `uvBorder` of the texture on each side (a nine-slice), cut down to `fill`.
-    void AddNineSlice(const Rect& rect, float border, float uvBorder, Color color, unsigned texture, UiFill fill = {});
+    void AddNineSlice(const Rect& rect, float border, float uvBorder, Color color, unsigned texture,
+                      UiFill fill = {});
     /// One glyph of a distance-field font.
     void AddGlyph(const Rect& rect, const UvRect& uv, Color color, unsigned atlas);
 
@@ -57,7 +58,8 @@ public:
 private:
     using Polygon = std::vector<UiVertex>;
     /// Adds the part of `cell` that `fill` keeps, measured across `whole`.
-    void AddFilled(const Rect& cell, const UvRect& uv, Color color, unsigned texture, const Rect& whole, UiFill fill);
+    void AddFilled(const Rect& cell, const UvRect& uv, Color color, unsigned texture, const Rect& whole,
+                   UiFill fill);
     void AddPolygon(const Polygon& polygon, unsigned texture, bool distanceField);
     UiBatch& BatchFor(unsigned texture, bool distanceField);
 

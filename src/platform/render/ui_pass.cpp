@@ -17,15 +17,23 @@
 namespace platform {
 namespace {
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
 
 UiFill FillOf(const Image& image) {
     UiFill fill;
     fill.amount = image.FillAmount();
     switch (image.GetFillMethod()) {
-        case Image::FillMethod::Horizontal: fill.method = UiFill::Method::Horizontal; break;
-        case Image::FillMethod::Vertical: fill.method = UiFill::Method::Vertical; break;
-        case Image::FillMethod::Radial: fill.method = UiFill::Method::Radial; break;
+        case Image::FillMethod::Horizontal:
+            fill.method = UiFill::Method::Horizontal;
+            break;
+        case Image::FillMethod::Vertical:
+            fill.method = UiFill::Method::Vertical;
+            break;
+        case Image::FillMethod::Radial:
+            fill.method = UiFill::Method::Radial;
+            break;
     }
     return fill;
 }
@@ -62,7 +70,9 @@ UiPass::UiPass(GlslDialect dialect, std::shared_ptr<const Font> regular, std::sh
     glBindVertexArray(0);
 }
 
-UiPass::~UiPass() { glDeleteVertexArrays(1, &vao_); }
+UiPass::~UiPass() {
+    glDeleteVertexArrays(1, &vao_);
+}
 
 void UiPass::AddImage(const Image& image, const UIElement& element, SpriteLibrary& sprites) {
     const Color color = image.DrawColor();
@@ -102,8 +112,8 @@ int UiPass::AddText(const Text& text, const Font& font, unsigned atlas, UiMeshBu
         const std::string_view line(content.data() + start, end - start);
         const float left = rect.x + (rect.width - font.MeasureWidth(line, size)) * h;
         font.Layout(line, size, [&](const GlyphQuad& q) {
-            builder.AddGlyph({left + q.x0, baseline + q.y0, q.x1 - q.x0, q.y1 - q.y0}, {q.u0, q.v1, q.u1, q.v0}, color,
-                             atlas);
+            builder.AddGlyph({left + q.x0, baseline + q.y0, q.x1 - q.x0, q.y1 - q.y0},
+                             {q.u0, q.v1, q.u1, q.v0}, color, atlas);
             ++glyphs;
         });
         baseline -= font.LineHeight(size);
@@ -120,8 +130,8 @@ void UiPass::Build(World& world, SpriteLibrary& sprites, RenderStats& stats) {
             if (const Image* image = object.GetComponent<Image>()) AddImage(*image, *element, sprites);
             if (const Text* text = object.GetComponent<Text>()) {
                 const bool bold = text->Bold();
-                stats.glyphs += AddText(*text, bold ? *bold_ : *regular_, bold ? boldAtlas_.Id() : regularAtlas_.Id(),
-                                        builder_);
+                stats.glyphs += AddText(*text, bold ? *bold_ : *regular_,
+                                        bold ? boldAtlas_.Id() : regularAtlas_.Id(), builder_);
             }
         }
     }
@@ -148,7 +158,8 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
             distanceField = batch.distanceField ? 1 : 0;
             shader_.Set("uDistanceField", distanceField);
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
+                     static_cast<GLsizei>(batch.vertexCount));
         ++stats.drawCalls;
     }
     glEnable(GL_DEPTH_TEST);

@@ -1,0 +1,65 @@
+#include "platform/input/window_app.h"
+
+#include <thread>
+
+#include "platform/camera/screen.h"
+
+namespace platform {
+
+WindowApp::WindowApp(const WindowOptions& window, RendererSettings renderer) {
+    window_ = std::make_unique<Window>(window);
+    renderer.dialect = window_->Dialect();
+    SyncScreenSize();
+    renderer_ = std::make_unique<Renderer>(world_, std::move(renderer));
+    events_ = std::make_unique<WindowEvents>(world_, window_->Id(), [this] {
+        return PointerMapping{window_->Size(), window_->DrawableSize()};
+    });
+}
+
+WindowApp::~WindowApp() {
+    // The scene goes while the renderer's world is still whole; GL objects before the context.
+    events_.reset();
+    renderer_.reset();
+}
+
+void WindowApp::SyncScreenSize() {
+    const PixelSize drawable = window_->DrawableSize();
+    if (drawable.width <= 0 || drawable.height <= 0) return;  // minimised on some systems
+    Screen& screen = world_.Service<Screen>();
+    if (screen.Width() != drawable.width || screen.Height() != drawable.height) {
+        screen.SetSize(drawable.width, drawable.height);
+    }
+}
+
+void WindowApp::Pace(Clock::time_point frameStart) {
+    int rate = world_.Time().targetFrameRate;
+    if (rate <= 0 && !window_->VsyncOn()) rate = 60;
+    // A minimised window shows nothing: a few frames a second keep it responsive.
+    if (events_->Pause().Paused()) rate = rate <= 0 ? 20 : std::min(rate, 20);
+    if (rate <= 0) return;
+    std::this_thread::sleep_until(
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
+}
+
+void WindowApp::RunFrame() {
+    const Clock::time_point start = Clock::now();
+    const float delta = started_ ? std::chrono::duration<float>(start - lastFrame_).count() : 1.0f / 60.0f;
+    lastFrame_ = start;
+    started_ = true;
+    events_->Poll();
+    SyncScreenSize();
+    world_.Frame(delta);
+    window_->SwapBuffers();
+    Pace(start);
+}
+
+long WindowApp::Run(long maxFrames) {
+    long frames = 0;
+    while (!QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+        RunFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace platform
