@@ -34,6 +34,7 @@ PlayOptions& Options() {
 
 void AddTo(CLI::App& command) {
     PlayOptions& o = Options();
+    o = {};  // a new parse starts from the defaults, not from the last one's values
     command
         .add_option("--window", o.window, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)")
         ->check([](const std::string& text) {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/content_root.h"
 #include "app/play_command.h"
+#include "app/screenshot_subject.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/document.h"
@@ -22,19 +24,14 @@ struct ScreenshotOptions {
     int frames = 60;
     std::string out = "screenshot.png";
     std::string scene;
+    std::string screen;
+    std::string effect;
     std::string fontDir;
 };
 
 ScreenshotOptions& Options() {
     static ScreenshotOptions options;
     return options;
-}
-
-/// The content root: --assets, else an `assets` folder in the working directory.
-std::string ContentRoot(const AppOptions& options) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
-    if (std::filesystem::is_directory("assets")) return "assets";
-    throw platform::ArgumentError("--scene needs the content root: pass --assets DIR");
 }
 
 /// Puts the scene or template at `path` into the world. A scene completes in the first
@@ -69,17 +66,23 @@ int Shoot(const AppOptions& options, const ScreenshotOptions& shot) {
     ParseSize(shot.size, width, height);
     platform::HeadlessApp app(options.seed);
     const auto failure = std::make_shared<std::string>();
-    if (shot.scene.empty()) {
+    ScreenshotSubject subject;
+    if (!shot.screen.empty() || !shot.effect.empty()) {
+        app.GetWorld().Service<platform::ContentLoader>().SetContentRoot(ContentRoot::Resolve(options));
+        ScreenshotSubject::BuildStage(app.GetWorld());
+        if (!shot.screen.empty()) subject.ShowScreen(app.GetWorld(), shot.screen);
+        if (!shot.effect.empty()) subject.PlayEffect(app.GetWorld(), shot.effect);
+    } else if (shot.scene.empty()) {
         platform::BuildDemoScene(app.GetWorld());
         std::cout
             << "siegeball screenshot: the game's levels are not built yet; drawing the renderer demo scene"
             << (options.level >= 0 ? " instead of level " + std::to_string(options.level) : std::string())
             << "\n";
     } else {
-        LoadAuthored(app.GetWorld(), ContentRoot(options), shot.scene, failure);
+        LoadAuthored(app.GetWorld(), ContentRoot::Resolve(options).string(), shot.scene, failure);
     }
     platform::RendererSettings settings;
-    settings.contentRoot = shot.scene.empty() ? options.assetsDir : ContentRoot(options);
+    settings.contentRoot = ContentRoot::Resolve(options).string();
     settings.fontDirectory = shot.fontDir;
     platform::OffscreenRenderer renderer(app.GetWorld(), width, height, settings);
     app.Step(1);
@@ -98,6 +101,7 @@ int Shoot(const AppOptions& options, const ScreenshotOptions& shot) {
 
 void AddScreenshotOptions(CLI::App& command) {
     ScreenshotOptions& o = Options();
+    o = {};  // a new parse starts from the defaults, not from the last one's values
     command.add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT (default 540x960)")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
@@ -111,6 +115,9 @@ void AddScreenshotOptions(CLI::App& command) {
     command.add_option("--out", o.out, "PNG file to write (default screenshot.png)");
     command.add_option("--scene", o.scene,
                        "Scene or template JSON to draw, relative to the content root (instead of a level)");
+    command.add_option("--screen", o.screen, "One of the game's screens to draw over a small stage")
+        ->check(CLI::IsMember(ScreenshotSubject::ScreenNames()));
+    command.add_option("--effect", o.effect, "Effect id to play on a small stage (e.g. FireExplosion)");
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
 }
 

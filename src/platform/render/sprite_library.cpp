@@ -7,11 +7,10 @@
 
 #include "platform/base/error.h"
 #include "platform/base/log.h"
+#include "platform/content/built_in_sprites.h"
 
 namespace platform {
 namespace {
-
-constexpr std::array<std::string_view, 5> kShapes{"square", "rounded", "circle", "ring", "soft"};
 
 /// Coverage of a pixel by a shape given as a signed distance in pixels (negative inside).
 float Coverage(float distance) {
@@ -45,7 +44,7 @@ SpriteLibrary::SpriteLibrary(std::string contentRoot) : root_(std::move(contentR
 SpriteLibrary::~SpriteLibrary() = default;
 
 bool SpriteLibrary::IsBuiltIn(std::string_view name) {
-    return std::find(kShapes.begin(), kShapes.end(), name) != kShapes.end();
+    return IsBuiltInSprite(name);
 }
 
 PixelBuffer SpriteLibrary::MakeShape(std::string_view name, int size) {
