@@ -113,6 +113,17 @@ void UiMeshBuilder::AddNineSlice(const Rect& rect, float border, float uvBorder,
     }
 }
 
+void UiMeshBuilder::RotateFrom(std::size_t first, Vec2 pivot, const Quat& rotation) {
+    const Vec3 xAxis = rotation * Vec3{1, 0, 0};
+    const Vec3 yAxis = rotation * Vec3{0, 1, 0};
+    for (std::size_t i = first; i < vertices_.size(); ++i) {
+        UiVertex& v = vertices_[i];
+        const float dx = v.x - pivot.x, dy = v.y - pivot.y;
+        v.x = pivot.x + xAxis.x * dx + yAxis.x * dy;
+        v.y = pivot.y + xAxis.y * dx + yAxis.y * dy;
+    }
+}
+
 void UiMeshBuilder::AddGlyph(const Rect& rect, const UvRect& uv, Color color, unsigned atlas) {
     const float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
     UiBatch& batch = BatchFor(atlas, true);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/color.h"
+#include "platform/math/quat.h"
 #include "platform/math/vec2.h"
 #include "platform/ui/rect.h"
 
@@ -51,6 +52,9 @@ public:
     void AddGlyph(const Rect& rect, const UvRect& uv, Color color, unsigned atlas);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    /// Turns the vertices added from `first` on about `pivot` by the rotation's on-screen part
+    /// (its x and y axes seen along z), so that a rotated element draws rotated.
+    void RotateFrom(std::size_t first, Vec2 pivot, const Quat& rotation);
     const std::vector<UiBatch>& Batches() const { return batches_; }
     /// Triangles added since the last `Clear`.
     std::size_t TriangleCount() const { return vertices_.size() / 3; }

@@ -127,11 +127,19 @@ void UiPass::Build(World& world, SpriteLibrary& sprites, RenderStats& stats) {
     for (Canvas* canvas : Canvas::InDrawOrder(world)) {
         for (UIElement* element : canvas->DrawList()) {
             const SceneObject& object = element->GetObject();
+            const std::size_t first = builder_.Vertices().size();
             if (const Image* image = object.GetComponent<Image>()) AddImage(*image, *element, sprites);
             if (const Text* text = object.GetComponent<Text>()) {
                 const bool bold = text->Bold();
                 stats.glyphs += AddText(*text, bold ? *bold_ : *regular_,
                                         bold ? boldAtlas_.Id() : regularAtlas_.Id(), builder_);
+            }
+            const Quat rotation = object.Rotation();
+            if (builder_.Vertices().size() > first && rotation != Quat::Identity()) {
+                const Rect rect = element->ScreenRect();
+                const Vec2 pivot{rect.x + rect.width * element->Pivot().x,
+                                 rect.y + rect.height * element->Pivot().y};
+                builder_.RotateFrom(first, pivot, rotation);
             }
         }
     }

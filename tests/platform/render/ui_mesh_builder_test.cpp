@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/ui_mesh_builder.h"
@@ -95,6 +96,27 @@ TEST(UiMeshBuilder, NineSliceCoversTheRectWithFixedCorners) {
         }
     }
     EXPECT_TRUE(foundCorner);
+}
+
+TEST(UiMeshBuilder, RotatedElementsTurnAboutTheirPivotAnticlockwise) {
+    UiMeshBuilder builder;
+    builder.AddRect({0, 0, 10, 10}, UvRect{}, Color::White(), 1);
+    builder.AddRect({100, 0, 40, 10}, UvRect{}, Color::White(), 1);
+    const std::size_t second = builder.Vertices().size() / 2;
+    // A quarter turn about the left end of the bar stands it up above that end.
+    builder.RotateFrom(second, {100, 5}, Quat::Euler(0, 0, 90));
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (std::size_t i = second; i < builder.Vertices().size(); ++i) {
+        const UiVertex& v = builder.Vertices()[i];
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(minX, 95, 1e-3);
+    EXPECT_NEAR(maxX, 105, 1e-3);
+    EXPECT_NEAR(minY, 5, 1e-3);
+    EXPECT_NEAR(maxY, 45, 1e-3);
+    EXPECT_EQ(builder.Vertices()[0].x, 0.0f) << "vertices before the first stay put";
+    EXPECT_NEAR(Measure(builder).area, 500.0, 1e-3) << "turning keeps the area";
 }
 
 TEST(UiMeshBuilder, NeighboursSharingATextureShareABatch) {
