@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 // A copy of the good content fixtures in a fresh folder, to plant faults in.
 class ContentCopy {
 public:
-    ContentCopy() {
+    explicit ContentCopy(const fs::path& source = fs::path(SIEGEBALL_TEST_DATA) / "content/good") {
         std::string pattern = (fs::temp_directory_path() / "siegeball-validate-XXXXXX").string();
         base_ = mkdtemp(pattern.data());
         root_ = base_ / "assets";
-        fs::copy(fs::path(SIEGEBALL_TEST_DATA) / "content/good", root_, fs::copy_options::recursive);
+        fs::copy(source, root_, fs::copy_options::recursive);
     }
     ~ContentCopy() {
         std::error_code ignored;
@@ -112,6 +112,33 @@ TEST(ValidateCommand, ListsEveryPlantedFaultOnceAsFilePointerMessage) {
             return line.rfind(e.location, 0) == 0 && line.find(e.message) != std::string::npos;
         });
         EXPECT_NE(found, lines.end()) << e.location << "... " << e.message << " missing from\n" << v.out;
+    }
+}
+
+TEST(ValidateCommand, ShippedContentPassesAndFaultsPlantedInItAreListed) {
+    ContentCopy content(SIEGEBALL_SOURCE_ASSETS);
+    const Validation clean = Validate(content.Root());
+    EXPECT_EQ(clean.status, 0) << clean.out;
+    EXPECT_EQ(clean.out, "");
+
+    content.Replace("templates/fx/arrow_hit.json", R"("_id": "ArrowHit")",
+                    R"("_id": "ArrowHit", "_colour": 1)");
+    content.Replace("data/fx_installer.json", R"("templates/fx/points_refresh.json")",
+                    R"("templates/fx/points_refreshed.json")");
+    content.Replace("ui/win_screen.json", R"("type": "Button")", R"("type": "Buton")");
+    const Validation v = Validate(content.Root());
+    EXPECT_EQ(v.status, 1);
+    const std::vector<std::string> lines = Lines(v.out);
+    // The misspelt button also leaves the screen's reference to it pointing at no button.
+    ASSERT_EQ(lines.size(), 4u) << v.out;
+    for (const char* file : {"templates/fx/arrow_hit.json:/root/components/0/fields/_colour: ",
+                             "data/fx_installer.json:/fields/_fxEffects/3: ",
+                             "ui/win_screen.json:/root/children/1/children/2/components/2/type: ",
+                             "ui/win_screen.json:/root/components/1/fields/_nextLevelButton/ref: "}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(file, 0) == 0; }))
+            << file << " missing from\n"
+            << v.out;
     }
 }
 
