@@ -138,16 +138,19 @@ private:
         id = text;
     }
 
-    bool ReadVector(JsonValue json, const std::string& pointer, std::optional<DocumentVector>& out) {
+    // `key` names the vector in the object at `pointer`; pointers are only spelled out for faults.
+    bool ReadVector(JsonValue json, const std::string& pointer, const char* key,
+                    std::optional<DocumentVector>& out) {
         if (!json.IsArray() || json.Size() != 3) {
-            Fault(pointer, "expected [x, y, z]");
+            Fault(JsonPointer::Append(pointer, key), "expected [x, y, z]");
             return false;
         }
         DocumentVector v{};
         for (std::size_t i = 0; i < 3; ++i) {
             const double limit = 3.4028234663852886e38;
             if (!json[i].IsNumber() || std::abs(json[i].GetDouble()) > limit) {
-                Fault(JsonPointer::Append(pointer, i), "expected a number in the range of a float");
+                Fault(JsonPointer::Append(JsonPointer::Append(pointer, key), i),
+                      "expected a number in the range of a float");
                 return false;
             }
             v[i] = json[i].GetDouble();
@@ -195,12 +198,9 @@ private:
                 Fault(JsonPointer::Append(pointer, "active"), "expected true or false");
             }
         }
-        if (const Found v = json.Find("position"))
-            ReadVector(*v, JsonPointer::Append(pointer, "position"), object.position);
-        if (const Found v = json.Find("rotation"))
-            ReadVector(*v, JsonPointer::Append(pointer, "rotation"), object.rotation);
-        if (const Found v = json.Find("scale"))
-            ReadVector(*v, JsonPointer::Append(pointer, "scale"), object.scale);
+        if (const Found v = json.Find("position")) ReadVector(*v, pointer, "position", object.position);
+        if (const Found v = json.Find("rotation")) ReadVector(*v, pointer, "rotation", object.rotation);
+        if (const Found v = json.Find("scale")) ReadVector(*v, pointer, "scale", object.scale);
         if (const Found components = json.Find("components")) {
             ReadComponents(*components, JsonPointer::Append(pointer, "components"), object);
         }

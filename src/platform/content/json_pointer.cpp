@@ -3,9 +3,11 @@
 namespace platform {
 
 std::string JsonPointer::Append(const std::string& pointer, std::string_view token) {
-    std::string result = pointer;
+    std::string result;
     result.reserve(pointer.size() + token.size() + 1);
+    result += pointer;
     result += '/';
+    if (token.find_first_of("~/") == std::string_view::npos) return result += token;
     for (char c : token) {
         if (c == '~') {
             result += "~0";
@@ -19,7 +21,12 @@ std::string JsonPointer::Append(const std::string& pointer, std::string_view tok
 }
 
 std::string JsonPointer::Append(const std::string& pointer, std::size_t index) {
-    return pointer + '/' + std::to_string(index);
+    std::string result;
+    const std::string digits = std::to_string(index);
+    result.reserve(pointer.size() + digits.size() + 1);
+    result += pointer;
+    result += '/';
+    return result += digits;
 }
 
 }  // namespace platform

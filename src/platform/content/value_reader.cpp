@@ -125,25 +125,26 @@ bool ValueReader::ReadNumbers(JsonValue json, std::size_t minCount, std::size_t 
                               const TypeDesc& type, const std::string& pointer, ContentValue& out) {
     const double limit =
         type.kind == FieldKind::Float ? type.floatMax : static_cast<double>(3.4028234663852886e38);
-    auto take = [&](JsonValue n, std::size_t i, const std::string& at) {
-        if (!n.IsNumber()) return Mismatch(n, "a number", at);
+    // The element's pointer is only spelled out for a fault.
+    auto take = [&](JsonValue n, std::size_t i, bool element) {
+        auto at = [&] { return element ? JsonPointer::Append(pointer, i) : pointer; };
+        if (!n.IsNumber()) return Mismatch(n, "a number", at());
         const double v = n.GetDouble();
         if (!std::isfinite(v) || std::fabs(v) > limit)
-            return Fault(at, n.Dump() + " is out of range for a float");
+            return Fault(at(), n.Dump() + " is out of range for a float");
         out.numbers[i] = v;
         return true;
     };
-    if (maxCount == 1) return json.IsNumber() ? take(json, 0, pointer) : Mismatch(json, "a number", pointer);
-    const std::string shape = type.kind == FieldKind::Vec2    ? "[x, y]"
-                              : type.kind == FieldKind::Quat  ? "Euler degrees [x, y, z]"
-                              : type.kind == FieldKind::Color ? "[r, g, b] or [r, g, b, a]"
-                                                              : "[x, y, z]";
+    if (maxCount == 1) return json.IsNumber() ? take(json, 0, false) : Mismatch(json, "a number", pointer);
+    const char* shape = type.kind == FieldKind::Vec2    ? "[x, y]"
+                        : type.kind == FieldKind::Quat  ? "Euler degrees [x, y, z]"
+                        : type.kind == FieldKind::Color ? "[r, g, b] or [r, g, b, a]"
+                                                        : "[x, y, z]";
     if (!json.IsArray() || json.Size() < minCount || json.Size() > maxCount) {
         return Mismatch(json, type.label + " as " + shape, pointer);
     }
     bool ok = true;
-    for (std::size_t i = 0; i < json.Size(); ++i)
-        ok = take(json[i], i, JsonPointer::Append(pointer, i)) && ok;
+    for (std::size_t i = 0; i < json.Size(); ++i) ok = take(json[i], i, true) && ok;
     return ok;
 }
 
@@ -206,8 +207,8 @@ bool ValueReader::ReadReference(JsonValue json, const TypeDesc& type, const std:
     if (!json.IsObject() || json.Size() != 1 || !id) {
         return Mismatch(json, "{\"ref\": \"id\"} or null (" + type.Name() + ")", pointer);
     }
-    const std::string at = JsonPointer::Append(pointer, "ref");
-    if (!id->IsString() || id->GetString().empty()) return Mismatch(*id, "an id", at);
+    if (!id->IsString() || id->GetString().empty())
+        return Mismatch(*id, "an id", JsonPointer::Append(pointer, "ref"));
     out.text = id->GetString();
     return true;
 }
