@@ -47,7 +47,8 @@ std::optional<JsonTree> JsonTextParser::Parse(std::string_view text, int maxDept
     parser.SkipSpace();
     if (!parser.Value()) return std::nullopt;
     parser.SkipSpace();
-    if (parser.at_ != parser.end_) return std::nullopt;
+    // The JSON library takes a NUL byte between tokens for the end of the text.
+    if (parser.at_ != parser.end_ && *parser.at_ != '\0') return std::nullopt;
     return parser.builder_.Finish();
 }
 

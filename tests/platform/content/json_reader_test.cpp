@@ -55,6 +55,9 @@ TEST(JsonReaderTest, QuickParserAgreesWithTheJsonLibrary) {
         "[nul]",
         "[] []",
         "[1] x",
+        std::string("[1]\0 trailing", 13),
+        std::string("[1,\0]", 5),
+        std::string("[\"a\0\"]", 6),
         "// comment\n[]",
         "\xEF\xBB{}",
         "[\"\\x\"]",
@@ -81,7 +84,9 @@ TEST(JsonReaderTest, QuickParserAgreesWithTheJsonLibrary) {
         const std::optional<JsonTree> library = JsonReader::ParseWithLibrary(text, "t.json", faults);
         const bool libraryTakesIt = library.has_value() && faults.empty();
         ASSERT_EQ(quick.has_value(), libraryTakesIt);
-        if (quick) EXPECT_EQ(quick->ToJson().dump(), library->ToJson().dump());
+        if (quick) {
+            EXPECT_EQ(quick->ToJson().dump(), library->ToJson().dump());
+        }
         // The combined reader says what the library says.
         ContentFaults combinedFaults;
         const std::optional<JsonTree> combined = JsonReader::Parse(text, "t.json", combinedFaults);
@@ -89,7 +94,9 @@ TEST(JsonReaderTest, QuickParserAgreesWithTheJsonLibrary) {
         ASSERT_EQ(combinedFaults.size(), faults.size());
         for (std::size_t i = 0; i < faults.size(); ++i)
             EXPECT_EQ(combinedFaults[i].ToString(), faults[i].ToString());
-        if (combined) EXPECT_EQ(combined->ToJson().dump(), library->ToJson().dump());
+        if (combined) {
+            EXPECT_EQ(combined->ToJson().dump(), library->ToJson().dump());
+        }
     }
 }
 
