@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <map>
 
-#include "platform/content/json_pointer.h"
+#include "platform/content/json_path.h"
 #include "platform/content/json_reader.h"
 #include "platform/content/json_tree.h"
 
@@ -49,33 +49,36 @@ private:
     void Fault(const std::string& pointer, std::string message) {
         faults_.push_back({file_, pointer, std::move(message)});
     }
+    void Fault(const JsonPath& pointer, std::string message) {
+        Fault(pointer.ToString(), std::move(message));
+    }
 
-    void CheckKeys(JsonValue object, const std::string& pointer,
-                   std::initializer_list<std::string_view> allowed, const char* what) {
+    void CheckKeys(JsonValue object, const JsonPath& pointer, std::initializer_list<std::string_view> allowed,
+                   const char* what) {
         for (std::size_t i = 0; i < object.Size(); ++i) {
             const std::string_view key = object.Key(i);
             bool known = false;
             for (std::string_view a : allowed) known = known || key == a;
-            if (!known)
-                Fault(JsonPointer::Append(pointer, key), "unknown key '" + std::string(key) + "' in " + what);
+            if (!known) Fault(JsonPath(pointer, key), "unknown key '" + std::string(key) + "' in " + what);
         }
     }
 
     void ReadTemplate(JsonValue json, Document& doc) {
         doc.kind = DocumentKind::Template;
-        CheckKeys(json, "", {"type", "root"}, "a template");
+        CheckKeys(json, JsonPath(), {"type", "root"}, "a template");
         const Found root = json.Find("root");
         if (root == std::nullopt) {
             Fault("", "a template needs a \"root\" object");
             return;
         }
         doc.objects.resize(1);
-        ReadObject(*root, "/root", doc.objects[0]);
+        const JsonPath document;
+        ReadObject(*root, JsonPath(document, "root"), doc.objects[0]);
     }
 
     void ReadScene(JsonValue json, Document& doc) {
         doc.kind = DocumentKind::Scene;
-        CheckKeys(json, "", {"type", "name", "objects"}, "a scene");
+        CheckKeys(json, JsonPath(), {"type", "name", "objects"}, "a scene");
         if (const Found name = json.Find("name")) {
             if (name->IsString()) {
                 doc.name = std::string(name->GetString());
@@ -89,15 +92,17 @@ private:
             Fault("/objects", "expected an array of objects");
             return;
         }
+        const JsonPath document;
+        const JsonPath at(document, "objects");
         doc.objects.resize(objects->Size());
         for (std::size_t i = 0; i < objects->Size(); ++i) {
-            ReadObject((*objects)[i], JsonPointer::Append("/objects", i), doc.objects[i]);
+            ReadObject((*objects)[i], JsonPath(at, i), doc.objects[i]);
         }
     }
 
     void ReadData(JsonValue json, Document& doc) {
         doc.kind = DocumentKind::Data;
-        CheckKeys(json, "", {"type", "record", "fields"}, "a data asset");
+        CheckKeys(json, JsonPath(), {"type", "record", "fields"}, "a data asset");
         const Found record = json.Find("record");
         if (record == std::nullopt || !record->IsString()) {
             Fault(record != std::nullopt ? "/record" : "",
@@ -113,13 +118,14 @@ private:
         const Found fields = json.Find("fields");
         if (fields == std::nullopt) return;
         ValueReader values(file_, faults_, checkAsset_, false);
-        values.ReadFields(*fields, *info, "/fields", doc.fields);
+        const JsonPath document;
+        values.ReadFields(*fields, *info, JsonPath(document, "fields"), doc.fields);
     }
 
-    void ReadId(JsonValue json, const std::string& pointer, std::string& id) {
+    void ReadId(JsonValue json, const JsonPath& pointer, std::string& id) {
         const Found value = json.Find("id");
         if (value == std::nullopt) return;
-        const std::string at = JsonPointer::Append(pointer, "id");
+        const JsonPath at(pointer, "id");
         if (!value->IsString() || value->GetString().empty()) {
             Fault(at, "an id must be a non-empty string");
             return;
@@ -129,28 +135,28 @@ private:
             Fault(at, "an id cannot contain '/' (it separates ids in paths through instances)");
             return;
         }
-        auto [it, inserted] = ids_.emplace(text, at);
+        auto [it, inserted] = ids_.try_emplace(std::string(text));
         if (!inserted) {
             Fault(at,
                   "id '" + std::string(text) + "' is used twice in this file (first at " + it->second + ")");
             return;
         }
+        it->second = at.ToString();
         id = text;
     }
 
     // `key` names the vector in the object at `pointer`; pointers are only spelled out for faults.
-    bool ReadVector(JsonValue json, const std::string& pointer, const char* key,
+    bool ReadVector(JsonValue json, const JsonPath& pointer, const char* key,
                     std::optional<DocumentVector>& out) {
         if (!json.IsArray() || json.Size() != 3) {
-            Fault(JsonPointer::Append(pointer, key), "expected [x, y, z]");
+            Fault(JsonPath(pointer, key), "expected [x, y, z]");
             return false;
         }
         DocumentVector v{};
         for (std::size_t i = 0; i < 3; ++i) {
             const double limit = 3.4028234663852886e38;
             if (!json[i].IsNumber() || std::abs(json[i].GetDouble()) > limit) {
-                Fault(JsonPointer::Append(JsonPointer::Append(pointer, key), i),
-                      "expected a number in the range of a float");
+                Fault(JsonPath(JsonPath(pointer, key), i), "expected a number in the range of a float");
                 return false;
             }
             v[i] = json[i].GetDouble();
@@ -159,7 +165,7 @@ private:
         return true;
     }
 
-    void ReadObject(JsonValue json, const std::string& pointer, DocumentObject& object) {
+    void ReadObject(JsonValue json, const JsonPath& pointer, DocumentObject& object) {
         if (!json.IsObject()) {
             Fault(pointer, "expected an object");
             return;
@@ -170,12 +176,12 @@ private:
                       {"instance", "id", "name", "active", "position", "rotation", "scale", "overrides",
                        "components", "children"},
                       "an instance");
-            ReadInstance(*instance, JsonPointer::Append(pointer, "instance"), object);
+            ReadInstance(*instance, JsonPath(pointer, "instance"), object);
             if (const Found overrides = json.Find("overrides")) {
                 if (overrides->IsObject()) {
                     object.overrides = JsonTree::Copy(*overrides);
                 } else {
-                    Fault(JsonPointer::Append(pointer, "overrides"), "expected an object of overrides by id");
+                    Fault(JsonPath(pointer, "overrides"), "expected an object of overrides by id");
                 }
             }
         } else {
@@ -188,36 +194,36 @@ private:
             if (name->IsString()) {
                 object.name = std::string(name->GetString());
             } else {
-                Fault(JsonPointer::Append(pointer, "name"), "expected a string");
+                Fault(JsonPath(pointer, "name"), "expected a string");
             }
         }
         if (const Found active = json.Find("active")) {
             if (active->IsBoolean()) {
                 object.active = active->GetBool();
             } else {
-                Fault(JsonPointer::Append(pointer, "active"), "expected true or false");
+                Fault(JsonPath(pointer, "active"), "expected true or false");
             }
         }
         if (const Found v = json.Find("position")) ReadVector(*v, pointer, "position", object.position);
         if (const Found v = json.Find("rotation")) ReadVector(*v, pointer, "rotation", object.rotation);
         if (const Found v = json.Find("scale")) ReadVector(*v, pointer, "scale", object.scale);
         if (const Found components = json.Find("components")) {
-            ReadComponents(*components, JsonPointer::Append(pointer, "components"), object);
+            ReadComponents(*components, JsonPath(pointer, "components"), object);
         }
         if (const Found children = json.Find("children")) {
-            const std::string at = JsonPointer::Append(pointer, "children");
+            const JsonPath at(pointer, "children");
             if (!children->IsArray()) {
                 Fault(at, "expected an array of objects");
             } else {
                 object.children.resize(children->Size());
                 for (std::size_t i = 0; i < children->Size(); ++i) {
-                    ReadObject((*children)[i], JsonPointer::Append(at, i), object.children[i]);
+                    ReadObject((*children)[i], JsonPath(at, i), object.children[i]);
                 }
             }
         }
     }
 
-    void ReadInstance(JsonValue json, const std::string& pointer, DocumentObject& object) {
+    void ReadInstance(JsonValue json, const JsonPath& pointer, DocumentObject& object) {
         if (!json.IsString() || json.GetString().empty()) {
             Fault(pointer, "expected the path of a template");
             return;
@@ -232,18 +238,18 @@ private:
         object.instance = path;
     }
 
-    void ReadComponents(JsonValue json, const std::string& pointer, DocumentObject& object) {
+    void ReadComponents(JsonValue json, const JsonPath& pointer, DocumentObject& object) {
         if (!json.IsArray()) {
             Fault(pointer, "expected an array of components");
             return;
         }
         object.components.resize(json.Size());
         for (std::size_t i = 0; i < json.Size(); ++i) {
-            ReadComponent(json[i], JsonPointer::Append(pointer, i), object.components[i]);
+            ReadComponent(json[i], JsonPath(pointer, i), object.components[i]);
         }
     }
 
-    void ReadComponent(JsonValue json, const std::string& pointer, DocumentComponent& component) {
+    void ReadComponent(JsonValue json, const JsonPath& pointer, DocumentComponent& component) {
         if (!json.IsObject()) {
             Fault(pointer, "expected a component object");
             return;
@@ -252,20 +258,20 @@ private:
         ReadId(json, pointer, component.id);
         const Found type = json.Find("type");
         if (type == std::nullopt || !type->IsString()) {
-            Fault(type != std::nullopt ? JsonPointer::Append(pointer, "type") : pointer,
+            Fault(type != std::nullopt ? JsonPath(pointer, "type") : pointer,
                   "a component needs \"type\": a registered component name");
             return;
         }
         const TypeInfo* info = TypeRegistry::Instance().Find(type->GetString());
         if (info == nullptr || !info->isComponent) {
-            Fault(JsonPointer::Append(pointer, "type"),
+            Fault(JsonPath(pointer, "type"),
                   "unknown component type '" + std::string(type->GetString()) + "'");
             return;
         }
         component.type = info;
         if (const Found fields = json.Find("fields")) {
             ValueReader values(file_, faults_, checkAsset_, true);
-            values.ReadFields(*fields, *info, JsonPointer::Append(pointer, "fields"), component.fields);
+            values.ReadFields(*fields, *info, JsonPath(pointer, "fields"), component.fields);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/json_path.h"
 #include "platform/content/json_pointer.h"
 #include "platform/content/value_binder.h"
 #include "platform/scene/component.h"
@@ -314,7 +315,7 @@ void TemplateBuilder::BindScope(Scope& scope) {
             const PendingOverride& pending = scope.incoming[index];
             std::vector<FieldValue> over;
             ValueReader reader(pending.origin->Path(), faults_, checkAsset_, true);
-            reader.ReadFields(pending.value, *slot.doc->type, pending.pointer, over);
+            reader.ReadFields(pending.value, *slot.doc->type, JsonPath(pending.pointer), over);
             BindFields(*pending.origin, pending.origin->Path(), over, pending.pointer);
             Merge(fields, std::move(over));
         }

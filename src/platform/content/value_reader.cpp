@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/content/built_in_sprites.h"
-#include "platform/content/json_pointer.h"
+#include "platform/content/json_path.h"
 
 namespace platform {
 namespace {
@@ -32,16 +32,16 @@ ValueReader::ValueReader(std::string file, ContentFaults& faults, AssetCheck che
       checkAsset_(std::move(checkAsset)),
       allowObjectRefs_(allowObjectRefs) {}
 
-bool ValueReader::Fault(const std::string& pointer, std::string message) {
-    faults_.push_back({file_, pointer, std::move(message)});
+bool ValueReader::Fault(const JsonPath& pointer, std::string message) {
+    faults_.push_back({file_, pointer.ToString(), std::move(message)});
     return false;
 }
 
-bool ValueReader::Mismatch(JsonValue json, const std::string& expected, const std::string& pointer) {
+bool ValueReader::Mismatch(JsonValue json, const std::string& expected, const JsonPath& pointer) {
     return Fault(pointer, "expected " + expected + ", found " + Found(json));
 }
 
-bool ValueReader::Read(JsonValue json, const TypeDesc& type, const std::string& pointer, ContentValue& out) {
+bool ValueReader::Read(JsonValue json, const TypeDesc& type, const JsonPath& pointer, ContentValue& out) {
     out = ContentValue{};
     out.kind = type.kind;
     switch (type.kind) {
@@ -72,7 +72,7 @@ bool ValueReader::Read(JsonValue json, const TypeDesc& type, const std::string& 
             bool ok = true;
             out.items.resize(json.Size());
             for (std::size_t i = 0; i < json.Size(); ++i) {
-                ok = Read(json[i], *type.element, JsonPointer::Append(pointer, i), out.items[i]) && ok;
+                ok = Read(json[i], *type.element, JsonPath(pointer, i), out.items[i]) && ok;
             }
             return ok;
         }
@@ -97,7 +97,7 @@ bool ValueReader::Read(JsonValue json, const TypeDesc& type, const std::string& 
     return Fault(pointer, "unsupported field kind");
 }
 
-bool ValueReader::ReadFields(JsonValue json, const TypeInfo& type, const std::string& pointer,
+bool ValueReader::ReadFields(JsonValue json, const TypeInfo& type, const JsonPath& pointer,
                              std::vector<FieldValue>& out) {
     if (!json.IsObject()) return Mismatch(json, "an object of " + type.name + " fields", pointer);
     bool ok = true;
@@ -105,7 +105,7 @@ bool ValueReader::ReadFields(JsonValue json, const TypeInfo& type, const std::st
     for (std::size_t i = 0; i < json.Size(); ++i) {
         const std::string_view key = json.Key(i);
         const JsonValue value = json[i];
-        const std::string at = JsonPointer::Append(pointer, key);
+        const JsonPath at(pointer, key);
         const FieldInfo* field = type.FindField(key);
         if (field == nullptr) {
             ok = Fault(at, "unknown field '" + std::string(key) + "' in " + type.name);
@@ -122,12 +122,12 @@ bool ValueReader::ReadFields(JsonValue json, const TypeInfo& type, const std::st
 }
 
 bool ValueReader::ReadNumbers(JsonValue json, std::size_t minCount, std::size_t maxCount,
-                              const TypeDesc& type, const std::string& pointer, ContentValue& out) {
+                              const TypeDesc& type, const JsonPath& pointer, ContentValue& out) {
     const double limit =
         type.kind == FieldKind::Float ? type.floatMax : static_cast<double>(3.4028234663852886e38);
     // The element's pointer is only spelled out for a fault.
     auto take = [&](JsonValue n, std::size_t i, bool element) {
-        auto at = [&] { return element ? JsonPointer::Append(pointer, i) : pointer; };
+        auto at = [&] { return element ? JsonPath(pointer, i) : pointer; };
         if (!n.IsNumber()) return Mismatch(n, "a number", at());
         const double v = n.GetDouble();
         if (!std::isfinite(v) || std::fabs(v) > limit)
@@ -148,8 +148,7 @@ bool ValueReader::ReadNumbers(JsonValue json, std::size_t minCount, std::size_t 
     return ok;
 }
 
-bool ValueReader::ReadInt(JsonValue json, const TypeDesc& type, const std::string& pointer,
-                          ContentValue& out) {
+bool ValueReader::ReadInt(JsonValue json, const TypeDesc& type, const JsonPath& pointer, ContentValue& out) {
     long long v = 0;
     if (json.IsUnsigned()) {
         const auto u = json.GetUnsigned();
@@ -176,8 +175,7 @@ bool ValueReader::ReadInt(JsonValue json, const TypeDesc& type, const std::strin
     return true;
 }
 
-bool ValueReader::ReadEnum(JsonValue json, const TypeDesc& type, const std::string& pointer,
-                           ContentValue& out) {
+bool ValueReader::ReadEnum(JsonValue json, const TypeDesc& type, const JsonPath& pointer, ContentValue& out) {
     const bool named = type.enumValues != nullptr && !type.enumValues->empty();
     if (json.IsString()) {
         const long long* value = type.FindEnumValue(json.GetString());
@@ -199,7 +197,7 @@ bool ValueReader::ReadEnum(JsonValue json, const TypeDesc& type, const std::stri
     return Mismatch(json, "a name or number of " + type.label, pointer);
 }
 
-bool ValueReader::ReadReference(JsonValue json, const TypeDesc& type, const std::string& pointer,
+bool ValueReader::ReadReference(JsonValue json, const TypeDesc& type, const JsonPath& pointer,
                                 ContentValue& out) {
     if (!allowObjectRefs_) return Fault(pointer, "data assets cannot reference objects");
     if (json.IsNull()) return true;
@@ -207,8 +205,7 @@ bool ValueReader::ReadReference(JsonValue json, const TypeDesc& type, const std:
     if (!json.IsObject() || json.Size() != 1 || !id) {
         return Mismatch(json, "{\"ref\": \"id\"} or null (" + type.Name() + ")", pointer);
     }
-    if (!id->IsString() || id->GetString().empty())
-        return Mismatch(*id, "an id", JsonPointer::Append(pointer, "ref"));
+    if (!id->IsString() || id->GetString().empty()) return Mismatch(*id, "an id", JsonPath(pointer, "ref"));
     out.text = id->GetString();
     return true;
 }
