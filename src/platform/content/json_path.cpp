@@ -5,9 +5,23 @@
 namespace platform {
 
 std::string JsonPath::ToString() const {
-    if (parent_ == nullptr) return prefix_ != nullptr ? *prefix_ : std::string();
-    const std::string parent = parent_->ToString();
-    return isIndex_ ? JsonPointer::Append(parent, index_) : JsonPointer::Append(parent, key_);
+    std::string pointer;
+    AppendTo(pointer);
+    return pointer;
+}
+
+void JsonPath::AppendTo(std::string& pointer) const {
+    if (parent_ == nullptr) {
+        if (prefix_ != nullptr) pointer += *prefix_;
+        return;
+    }
+    parent_->AppendTo(pointer);
+    if (isIndex_) {
+        pointer += '/';
+        pointer += std::to_string(index_);
+    } else {
+        JsonPointer::AppendToken(pointer, key_);
+    }
 }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ public:
     std::string ToString() const;
 
 private:
+    void AppendTo(std::string& pointer) const;
+
     const JsonPath* parent_ = nullptr;
     const std::string* prefix_ = nullptr;
     std::string_view key_;

@@ -2,21 +2,28 @@
 
 namespace platform {
 
+void JsonPointer::AppendToken(std::string& pointer, std::string_view token) {
+    pointer += '/';
+    if (token.find_first_of("~/") == std::string_view::npos) {
+        pointer += token;
+        return;
+    }
+    for (char c : token) {
+        if (c == '~') {
+            pointer += "~0";
+        } else if (c == '/') {
+            pointer += "~1";
+        } else {
+            pointer += c;
+        }
+    }
+}
+
 std::string JsonPointer::Append(const std::string& pointer, std::string_view token) {
     std::string result;
     result.reserve(pointer.size() + token.size() + 1);
     result += pointer;
-    result += '/';
-    if (token.find_first_of("~/") == std::string_view::npos) return result += token;
-    for (char c : token) {
-        if (c == '~') {
-            result += "~0";
-        } else if (c == '/') {
-            result += "~1";
-        } else {
-            result += c;
-        }
-    }
+    AppendToken(result, token);
     return result;
 }
 

@@ -310,13 +310,14 @@ void TemplateBuilder::BindScope(Scope& scope) {
     for (Scope::Slot& slot : scope.components) {
         if (slot.doc->type == nullptr) continue;
         std::vector<FieldValue> fields = slot.doc->fields;
-        BindFields(scope, scope.Path(), fields, JsonPointer::Append(slot.pointer, "fields"));
+        const JsonPath slotPath(slot.pointer);
+        BindFields(scope, scope.Path(), fields, JsonPath(slotPath, "fields"));
         for (std::size_t index : slot.overrides) {
             const PendingOverride& pending = scope.incoming[index];
             std::vector<FieldValue> over;
             ValueReader reader(pending.origin->Path(), faults_, checkAsset_, true);
             reader.ReadFields(pending.value, *slot.doc->type, JsonPath(pending.pointer), over);
-            BindFields(*pending.origin, pending.origin->Path(), over, pending.pointer);
+            BindFields(*pending.origin, pending.origin->Path(), over, JsonPath(pending.pointer));
             Merge(fields, std::move(over));
         }
         nodes_[static_cast<std::size_t>(slot.node)].components[static_cast<std::size_t>(slot.index)].fields =
@@ -397,18 +398,18 @@ std::string TemplateBuilder::ResolveId(const Scope& scope, const std::string& pa
 }
 
 void TemplateBuilder::BindFields(const Scope& scope, const std::string& file, std::vector<FieldValue>& fields,
-                                 const std::string& pointer) {
+                                 const JsonPath& pointer) {
     for (FieldValue& f : fields) {
-        BindValue(scope, file, f.value, *f.field->type, JsonPointer::Append(pointer, f.field->name));
+        BindValue(scope, file, f.value, *f.field->type, JsonPath(pointer, f.field->name));
     }
 }
 
 void TemplateBuilder::BindValue(const Scope& scope, const std::string& file, ContentValue& value,
-                                const TypeDesc& type, const std::string& pointer) {
+                                const TypeDesc& type, const JsonPath& pointer) {
     switch (type.kind) {
         case FieldKind::List:
             for (std::size_t i = 0; i < value.items.size(); ++i) {
-                BindValue(scope, file, value.items[i], *type.element, JsonPointer::Append(pointer, i));
+                BindValue(scope, file, value.items[i], *type.element, JsonPath(pointer, i));
             }
             return;
         case FieldKind::Record:
@@ -421,7 +422,7 @@ void TemplateBuilder::BindValue(const Scope& scope, const std::string& file, Con
             return;
     }
     if (value.text.empty()) return;
-    const std::string at = JsonPointer::Append(pointer, "ref");
+    const JsonPath at(pointer, "ref");
     Target target;
     bool unchecked = false;
     if (std::string problem = ResolveId(scope, value.text, target, unchecked); !problem.empty()) {
