@@ -270,8 +270,7 @@ private:
         }
         component.type = info;
         if (const Found fields = json.Find("fields")) {
-            ValueReader values(file_, faults_, checkAsset_, true);
-            values.ReadFields(*fields, *info, JsonPath(pointer, "fields"), component.fields);
+            componentValues_.ReadFields(*fields, *info, JsonPath(pointer, "fields"), component.fields);
         }
     }
 
@@ -279,6 +278,8 @@ private:
     const ValueReader::AssetCheck& checkAsset_;
     ContentFaults& faults_;
     std::map<std::string, std::string> ids_;
+    // One for all components of the file: it copies the file name and the asset check.
+    ValueReader componentValues_{file_, faults_, checkAsset_, true};
 };
 
 }  // namespace

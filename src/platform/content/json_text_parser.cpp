@@ -17,6 +17,12 @@ constexpr std::array<bool, 256> kPlain = [] {
     return plain;
 }();
 
+constexpr std::array<bool, 256> kSpace = [] {
+    std::array<bool, 256> space{};
+    for (char c : {' ', '\n', '\r', '\t'}) space[static_cast<unsigned char>(c)] = true;
+    return space;
+}();
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -53,7 +59,7 @@ std::optional<JsonTree> JsonTextParser::Parse(std::string_view text, int maxDept
 }
 
 void JsonTextParser::SkipSpace() {
-    while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    while (at_ != end_ && kSpace[static_cast<unsigned char>(*at_)]) ++at_;
 }
 
 bool JsonTextParser::Value() {
