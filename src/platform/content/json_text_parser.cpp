@@ -1,9 +1,12 @@
 #include "platform/content/json_text_parser.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -59,7 +62,23 @@ std::optional<JsonTree> JsonTextParser::Parse(std::string_view text, int maxDept
 }
 
 void JsonTextParser::SkipSpace() {
-    while (at_ != end_ && kSpace[static_cast<unsigned char>(*at_)]) ++at_;
+    for (;;) {
+        // Indentation is most of the white space: take runs of spaces eight at a time.
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end_ - at_ >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, at_, sizeof word);
+                const std::uint64_t other = word ^ 0x2020202020202020ull;
+                if (other != 0) {
+                    at_ += std::countr_zero(other) / 8;
+                    break;
+                }
+                at_ += 8;
+            }
+        }
+        if (at_ == end_ || !kSpace[static_cast<unsigned char>(*at_)]) return;
+        ++at_;
+    }
 }
 
 bool JsonTextParser::Value() {
