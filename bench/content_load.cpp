@@ -124,6 +124,7 @@ void BM_LoadAndInstantiate200(benchmark::State& state) {
         app.Step(1);
         state.ResumeTiming();
     }
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(content.Root() / "big.json"));
 }
 BENCHMARK(BM_LoadAndInstantiate200)->Unit(benchmark::kMillisecond);
 
@@ -144,8 +145,9 @@ void BM_Parse200(benchmark::State& state) {
 }
 BENCHMARK(BM_Parse200)->Unit(benchmark::kMillisecond);
 
-// The JSON library's own parse of the same text into its document tree: the floor under
-// BM_Parse200, which builds that tree too (tracking JSON pointers) and then reads it.
+// The JSON library's own parse of the same text into its document tree, for comparison:
+// BM_Parse200 reads the text with a parser of its own into a compact tree and then reads that
+// into the document.
 void BM_JsonLibraryParse200(benchmark::State& state) {
     ScratchContent content;
     WriteTemplate(content.Root() / "big.json", 200);

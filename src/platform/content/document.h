@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/content_value.h"
+#include "platform/content/json_tree.h"
 #include "platform/content/reflection.h"
 
 namespace platform {
@@ -46,7 +45,7 @@ struct DocumentObject {
     std::vector<DocumentObject> children;
     /// Instances: overrides keyed by an id (or a path of ids through nested instances) inside
     /// the template, as authored; they are checked against that template when it is built.
-    nlohmann::ordered_json overrides;
+    JsonTree overrides;
 
     bool IsInstance() const { return !instance.empty(); }
     bool operator==(const DocumentObject&) const = default;

@@ -4,30 +4,32 @@
 #include <initializer_list>
 #include <map>
 
-#include "platform/content/json_pointer.h"
+#include "platform/content/json_path.h"
 #include "platform/content/json_reader.h"
+#include "platform/content/json_tree.h"
 
 namespace platform {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Found = std::optional<JsonValue>;
 
 class Reader {
 public:
     Reader(const std::string& file, const ValueReader::AssetCheck& checkAsset, ContentFaults& faults)
         : file_(file), checkAsset_(checkAsset), faults_(faults) {}
 
-    std::optional<Document> ReadDocument(const Json& json) {
-        if (!json.is_object()) {
+    std::optional<Document> ReadDocument(JsonValue json) {
+        if (!json.IsObject()) {
             Fault("", "a content file must hold a JSON object");
             return std::nullopt;
         }
-        const Json* type = Find(json, "type");
-        if (type == nullptr || !type->is_string()) {
-            Fault(type != nullptr ? "/type" : "", "\"type\" must be \"template\", \"scene\" or \"data\"");
+        const Found type = json.Find("type");
+        if (type == std::nullopt || !type->IsString()) {
+            Fault(type != std::nullopt ? "/type" : "",
+                  "\"type\" must be \"template\", \"scene\" or \"data\"");
             return std::nullopt;
         }
-        const std::string& kind = type->get_ref<const std::string&>();
+        const std::string_view kind = type->GetString();
         Document doc;
         if (kind == "template") {
             ReadTemplate(json, doc);
@@ -36,7 +38,8 @@ public:
         } else if (kind == "data") {
             ReadData(json, doc);
         } else {
-            Fault("/type", "unknown document type \"" + kind + "\" (expected template, scene or data)");
+            Fault("/type",
+                  "unknown document type \"" + std::string(kind) + "\" (expected template, scene or data)");
             return std::nullopt;
         }
         return doc;
@@ -46,132 +49,139 @@ private:
     void Fault(const std::string& pointer, std::string message) {
         faults_.push_back({file_, pointer, std::move(message)});
     }
-
-    static const Json* Find(const Json& object, const char* key) {
-        auto it = object.find(key);
-        return it != object.end() ? &*it : nullptr;
+    void Fault(const JsonPath& pointer, std::string message) {
+        Fault(pointer.ToString(), std::move(message));
     }
 
-    void CheckKeys(const Json& object, const std::string& pointer, std::initializer_list<const char*> allowed,
+    void CheckKeys(JsonValue object, const JsonPath& pointer, std::initializer_list<std::string_view> allowed,
                    const char* what) {
-        for (const auto& [key, value] : object.items()) {
+        for (std::size_t i = 0; i < object.Size(); ++i) {
+            const std::string_view key = object.Key(i);
             bool known = false;
-            for (const char* a : allowed) known = known || key == a;
-            if (!known) Fault(JsonPointer::Append(pointer, key), "unknown key '" + key + "' in " + what);
+            for (std::string_view a : allowed) known = known || key == a;
+            if (!known) Fault(JsonPath(pointer, key), "unknown key '" + std::string(key) + "' in " + what);
         }
     }
 
-    void ReadTemplate(const Json& json, Document& doc) {
+    void ReadTemplate(JsonValue json, Document& doc) {
         doc.kind = DocumentKind::Template;
-        CheckKeys(json, "", {"type", "root"}, "a template");
-        const Json* root = Find(json, "root");
-        if (root == nullptr) {
+        CheckKeys(json, JsonPath(), {"type", "root"}, "a template");
+        const Found root = json.Find("root");
+        if (root == std::nullopt) {
             Fault("", "a template needs a \"root\" object");
             return;
         }
         doc.objects.resize(1);
-        ReadObject(*root, "/root", doc.objects[0]);
+        const JsonPath document;
+        ReadObject(*root, JsonPath(document, "root"), doc.objects[0]);
     }
 
-    void ReadScene(const Json& json, Document& doc) {
+    void ReadScene(JsonValue json, Document& doc) {
         doc.kind = DocumentKind::Scene;
-        CheckKeys(json, "", {"type", "name", "objects"}, "a scene");
-        if (const Json* name = Find(json, "name")) {
-            if (name->is_string()) {
-                doc.name = name->get<std::string>();
+        CheckKeys(json, JsonPath(), {"type", "name", "objects"}, "a scene");
+        if (const Found name = json.Find("name")) {
+            if (name->IsString()) {
+                doc.name = std::string(name->GetString());
             } else {
                 Fault("/name", "expected a string");
             }
         }
-        const Json* objects = Find(json, "objects");
-        if (objects == nullptr) return;
-        if (!objects->is_array()) {
+        const Found objects = json.Find("objects");
+        if (objects == std::nullopt) return;
+        if (!objects->IsArray()) {
             Fault("/objects", "expected an array of objects");
             return;
         }
-        doc.objects.resize(objects->size());
-        for (std::size_t i = 0; i < objects->size(); ++i) {
-            ReadObject((*objects)[i], JsonPointer::Append("/objects", i), doc.objects[i]);
+        const JsonPath document;
+        const JsonPath at(document, "objects");
+        doc.objects.resize(objects->Size());
+        for (std::size_t i = 0; i < objects->Size(); ++i) {
+            ReadObject((*objects)[i], JsonPath(at, i), doc.objects[i]);
         }
     }
 
-    void ReadData(const Json& json, Document& doc) {
+    void ReadData(JsonValue json, Document& doc) {
         doc.kind = DocumentKind::Data;
-        CheckKeys(json, "", {"type", "record", "fields"}, "a data asset");
-        const Json* record = Find(json, "record");
-        if (record == nullptr || !record->is_string()) {
-            Fault(record != nullptr ? "/record" : "",
+        CheckKeys(json, JsonPath(), {"type", "record", "fields"}, "a data asset");
+        const Found record = json.Find("record");
+        if (record == std::nullopt || !record->IsString()) {
+            Fault(record != std::nullopt ? "/record" : "",
                   "a data asset needs \"record\": the name of its record type");
             return;
         }
-        const TypeInfo* info = TypeRegistry::Instance().Find(record->get<std::string>());
+        const TypeInfo* info = TypeRegistry::Instance().Find(record->GetString());
         if (info == nullptr || info->isComponent) {
-            Fault("/record", "unknown record type '" + record->get<std::string>() + "'");
+            Fault("/record", "unknown record type '" + std::string(record->GetString()) + "'");
             return;
         }
         doc.record = info;
-        const Json* fields = Find(json, "fields");
-        if (fields == nullptr) return;
+        const Found fields = json.Find("fields");
+        if (fields == std::nullopt) return;
         ValueReader values(file_, faults_, checkAsset_, false);
-        values.ReadFields(*fields, *info, "/fields", doc.fields);
+        const JsonPath document;
+        values.ReadFields(*fields, *info, JsonPath(document, "fields"), doc.fields);
     }
 
-    void ReadId(const Json& json, const std::string& pointer, std::string& id) {
-        const Json* value = Find(json, "id");
-        if (value == nullptr) return;
-        const std::string at = JsonPointer::Append(pointer, "id");
-        if (!value->is_string() || value->get_ref<const std::string&>().empty()) {
+    void ReadId(JsonValue json, const JsonPath& pointer, std::string& id) {
+        const Found value = json.Find("id");
+        if (value == std::nullopt) return;
+        const JsonPath at(pointer, "id");
+        if (!value->IsString() || value->GetString().empty()) {
             Fault(at, "an id must be a non-empty string");
             return;
         }
-        const std::string& text = value->get_ref<const std::string&>();
+        const std::string_view text = value->GetString();
         if (text.find('/') != std::string::npos) {
             Fault(at, "an id cannot contain '/' (it separates ids in paths through instances)");
             return;
         }
-        auto [it, inserted] = ids_.emplace(text, at);
+        auto [it, inserted] = ids_.try_emplace(std::string(text));
         if (!inserted) {
-            Fault(at, "id '" + text + "' is used twice in this file (first at " + it->second + ")");
+            Fault(at,
+                  "id '" + std::string(text) + "' is used twice in this file (first at " + it->second + ")");
             return;
         }
+        it->second = at.ToString();
         id = text;
     }
 
-    bool ReadVector(const Json& json, const std::string& pointer, std::optional<DocumentVector>& out) {
-        if (!json.is_array() || json.size() != 3) {
-            Fault(pointer, "expected [x, y, z]");
+    // `key` names the vector in the object at `pointer`; pointers are only spelled out for faults.
+    bool ReadVector(JsonValue json, const JsonPath& pointer, const char* key,
+                    std::optional<DocumentVector>& out) {
+        if (!json.IsArray() || json.Size() != 3) {
+            Fault(JsonPath(pointer, key), "expected [x, y, z]");
             return false;
         }
         DocumentVector v{};
         for (std::size_t i = 0; i < 3; ++i) {
             const double limit = 3.4028234663852886e38;
-            if (!json[i].is_number() || std::abs(json[i].get<double>()) > limit) {
-                Fault(JsonPointer::Append(pointer, i), "expected a number in the range of a float");
+            if (!json[i].IsNumber() || std::abs(json[i].GetDouble()) > limit) {
+                Fault(JsonPath(JsonPath(pointer, key), i), "expected a number in the range of a float");
                 return false;
             }
-            v[i] = json[i].get<double>();
+            v[i] = json[i].GetDouble();
         }
         out = v;
         return true;
     }
 
-    void ReadObject(const Json& json, const std::string& pointer, DocumentObject& object) {
-        if (!json.is_object()) {
+    void ReadObject(JsonValue json, const JsonPath& pointer, DocumentObject& object) {
+        if (!json.IsObject()) {
             Fault(pointer, "expected an object");
             return;
         }
-        const Json* instance = Find(json, "instance");
-        if (instance != nullptr) {
+        const Found instance = json.Find("instance");
+        if (instance != std::nullopt) {
             CheckKeys(json, pointer,
                       {"instance", "id", "name", "active", "position", "rotation", "scale", "overrides",
                        "components", "children"},
                       "an instance");
-            ReadInstance(*instance, JsonPointer::Append(pointer, "instance"), object);
-            if (const Json* overrides = Find(json, "overrides")) {
-                if (overrides->is_object()) {
-                    object.overrides = *overrides;
+            ReadInstance(*instance, JsonPath(pointer, "instance"), object);
+            if (const Found overrides = json.Find("overrides")) {
+                if (overrides->IsObject()) {
+                    object.overrides = JsonTree::Copy(*overrides);
                 } else {
-                    Fault(JsonPointer::Append(pointer, "overrides"), "expected an object of overrides by id");
+                    Fault(JsonPath(pointer, "overrides"), "expected an object of overrides by id");
                 }
             }
         } else {
@@ -180,48 +190,45 @@ private:
                       "an object");
         }
         ReadId(json, pointer, object.id);
-        if (const Json* name = Find(json, "name")) {
-            if (name->is_string()) {
-                object.name = name->get<std::string>();
+        if (const Found name = json.Find("name")) {
+            if (name->IsString()) {
+                object.name = std::string(name->GetString());
             } else {
-                Fault(JsonPointer::Append(pointer, "name"), "expected a string");
+                Fault(JsonPath(pointer, "name"), "expected a string");
             }
         }
-        if (const Json* active = Find(json, "active")) {
-            if (active->is_boolean()) {
-                object.active = active->get<bool>();
+        if (const Found active = json.Find("active")) {
+            if (active->IsBoolean()) {
+                object.active = active->GetBool();
             } else {
-                Fault(JsonPointer::Append(pointer, "active"), "expected true or false");
+                Fault(JsonPath(pointer, "active"), "expected true or false");
             }
         }
-        if (const Json* v = Find(json, "position"))
-            ReadVector(*v, JsonPointer::Append(pointer, "position"), object.position);
-        if (const Json* v = Find(json, "rotation"))
-            ReadVector(*v, JsonPointer::Append(pointer, "rotation"), object.rotation);
-        if (const Json* v = Find(json, "scale"))
-            ReadVector(*v, JsonPointer::Append(pointer, "scale"), object.scale);
-        if (const Json* components = Find(json, "components")) {
-            ReadComponents(*components, JsonPointer::Append(pointer, "components"), object);
+        if (const Found v = json.Find("position")) ReadVector(*v, pointer, "position", object.position);
+        if (const Found v = json.Find("rotation")) ReadVector(*v, pointer, "rotation", object.rotation);
+        if (const Found v = json.Find("scale")) ReadVector(*v, pointer, "scale", object.scale);
+        if (const Found components = json.Find("components")) {
+            ReadComponents(*components, JsonPath(pointer, "components"), object);
         }
-        if (const Json* children = Find(json, "children")) {
-            const std::string at = JsonPointer::Append(pointer, "children");
-            if (!children->is_array()) {
+        if (const Found children = json.Find("children")) {
+            const JsonPath at(pointer, "children");
+            if (!children->IsArray()) {
                 Fault(at, "expected an array of objects");
             } else {
-                object.children.resize(children->size());
-                for (std::size_t i = 0; i < children->size(); ++i) {
-                    ReadObject((*children)[i], JsonPointer::Append(at, i), object.children[i]);
+                object.children.resize(children->Size());
+                for (std::size_t i = 0; i < children->Size(); ++i) {
+                    ReadObject((*children)[i], JsonPath(at, i), object.children[i]);
                 }
             }
         }
     }
 
-    void ReadInstance(const Json& json, const std::string& pointer, DocumentObject& object) {
-        if (!json.is_string() || json.get_ref<const std::string&>().empty()) {
+    void ReadInstance(JsonValue json, const JsonPath& pointer, DocumentObject& object) {
+        if (!json.IsString() || json.GetString().empty()) {
             Fault(pointer, "expected the path of a template");
             return;
         }
-        const std::string& path = json.get_ref<const std::string&>();
+        const std::string path(json.GetString());
         if (checkAsset_) {
             if (std::string problem = checkAsset_(path); !problem.empty()) {
                 Fault(pointer, problem);
@@ -231,40 +238,39 @@ private:
         object.instance = path;
     }
 
-    void ReadComponents(const Json& json, const std::string& pointer, DocumentObject& object) {
-        if (!json.is_array()) {
+    void ReadComponents(JsonValue json, const JsonPath& pointer, DocumentObject& object) {
+        if (!json.IsArray()) {
             Fault(pointer, "expected an array of components");
             return;
         }
-        object.components.resize(json.size());
-        for (std::size_t i = 0; i < json.size(); ++i) {
-            ReadComponent(json[i], JsonPointer::Append(pointer, i), object.components[i]);
+        object.components.resize(json.Size());
+        for (std::size_t i = 0; i < json.Size(); ++i) {
+            ReadComponent(json[i], JsonPath(pointer, i), object.components[i]);
         }
     }
 
-    void ReadComponent(const Json& json, const std::string& pointer, DocumentComponent& component) {
-        if (!json.is_object()) {
+    void ReadComponent(JsonValue json, const JsonPath& pointer, DocumentComponent& component) {
+        if (!json.IsObject()) {
             Fault(pointer, "expected a component object");
             return;
         }
         CheckKeys(json, pointer, {"type", "id", "fields"}, "a component");
         ReadId(json, pointer, component.id);
-        const Json* type = Find(json, "type");
-        if (type == nullptr || !type->is_string()) {
-            Fault(type != nullptr ? JsonPointer::Append(pointer, "type") : pointer,
+        const Found type = json.Find("type");
+        if (type == std::nullopt || !type->IsString()) {
+            Fault(type != std::nullopt ? JsonPath(pointer, "type") : pointer,
                   "a component needs \"type\": a registered component name");
             return;
         }
-        const TypeInfo* info = TypeRegistry::Instance().Find(type->get<std::string>());
+        const TypeInfo* info = TypeRegistry::Instance().Find(type->GetString());
         if (info == nullptr || !info->isComponent) {
-            Fault(JsonPointer::Append(pointer, "type"),
-                  "unknown component type '" + type->get<std::string>() + "'");
+            Fault(JsonPath(pointer, "type"),
+                  "unknown component type '" + std::string(type->GetString()) + "'");
             return;
         }
         component.type = info;
-        if (const Json* fields = Find(json, "fields")) {
-            ValueReader values(file_, faults_, checkAsset_, true);
-            values.ReadFields(*fields, *info, JsonPointer::Append(pointer, "fields"), component.fields);
+        if (const Found fields = json.Find("fields")) {
+            componentValues_.ReadFields(*fields, *info, JsonPath(pointer, "fields"), component.fields);
         }
     }
 
@@ -272,6 +278,8 @@ private:
     const ValueReader::AssetCheck& checkAsset_;
     ContentFaults& faults_;
     std::map<std::string, std::string> ids_;
+    // One for all components of the file: it copies the file name and the asset check.
+    ValueReader componentValues_{file_, faults_, checkAsset_, true};
 };
 
 }  // namespace
@@ -279,16 +287,10 @@ private:
 std::optional<Document> DocumentReader::Read(std::string_view text, const std::string& file,
                                              const ValueReader::AssetCheck& checkAsset,
                                              ContentFaults& faults) {
-    std::optional<nlohmann::ordered_json> json = JsonReader::Parse(text, file, faults);
+    const std::optional<JsonTree> json = JsonReader::Parse(text, file, faults);
     if (!json) return std::nullopt;
-    return FromJson(*json, file, checkAsset, faults);
-}
-
-std::optional<Document> DocumentReader::FromJson(const nlohmann::ordered_json& json, const std::string& file,
-                                                 const ValueReader::AssetCheck& checkAsset,
-                                                 ContentFaults& faults) {
     Reader reader(file, checkAsset, faults);
-    return reader.ReadDocument(json);
+    return reader.ReadDocument(json->Root());
 }
 
 }  // namespace platform

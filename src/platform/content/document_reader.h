@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/content_fault.h"
 #include "platform/content/document.h"
 #include "platform/content/value_reader.h"
@@ -21,8 +19,6 @@ public:
     /// `faults` (under `file`); a document with faults holds what could be read.
     static std::optional<Document> Read(std::string_view text, const std::string& file,
                                         const ValueReader::AssetCheck& checkAsset, ContentFaults& faults);
-    static std::optional<Document> FromJson(const nlohmann::ordered_json& json, const std::string& file,
-                                            const ValueReader::AssetCheck& checkAsset, ContentFaults& faults);
 };
 
 }  // namespace platform

@@ -28,7 +28,8 @@ Json ObjectJson(const DocumentObject& object) {
     if (object.position) json["position"] = Vector(*object.position);
     if (object.rotation) json["rotation"] = Vector(*object.rotation);
     if (object.scale) json["scale"] = Vector(*object.scale);
-    if (object.IsInstance() && object.overrides.is_object()) json["overrides"] = object.overrides;
+    if (object.IsInstance() && object.overrides.Root().IsObject())
+        json["overrides"] = object.overrides.ToJson();
     if (!object.components.empty()) {
         Json components = Json::array();
         for (const DocumentComponent& c : object.components) components.push_back(ComponentJson(c));

@@ -2,24 +2,38 @@
 
 namespace platform {
 
-std::string JsonPointer::Append(const std::string& pointer, std::string_view token) {
-    std::string result = pointer;
-    result.reserve(pointer.size() + token.size() + 1);
-    result += '/';
+void JsonPointer::AppendToken(std::string& pointer, std::string_view token) {
+    pointer += '/';
+    if (token.find_first_of("~/") == std::string_view::npos) {
+        pointer += token;
+        return;
+    }
     for (char c : token) {
         if (c == '~') {
-            result += "~0";
+            pointer += "~0";
         } else if (c == '/') {
-            result += "~1";
+            pointer += "~1";
         } else {
-            result += c;
+            pointer += c;
         }
     }
+}
+
+std::string JsonPointer::Append(const std::string& pointer, std::string_view token) {
+    std::string result;
+    result.reserve(pointer.size() + token.size() + 1);
+    result += pointer;
+    AppendToken(result, token);
     return result;
 }
 
 std::string JsonPointer::Append(const std::string& pointer, std::size_t index) {
-    return pointer + '/' + std::to_string(index);
+    std::string result;
+    const std::string digits = std::to_string(index);
+    result.reserve(pointer.size() + digits.size() + 1);
+    result += pointer;
+    result += '/';
+    return result += digits;
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@ public:
     /// `pointer` with one more reference token; '~' and '/' in the token are escaped.
     static std::string Append(const std::string& pointer, std::string_view token);
     static std::string Append(const std::string& pointer, std::size_t index);
+    /// Adds '/' and the escaped `token` to `pointer`.
+    static void AppendToken(std::string& pointer, std::string_view token);
 };
 
 }  // namespace platform

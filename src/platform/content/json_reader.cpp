@@ -3,7 +3,10 @@
 #include <deque>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/json_pointer.h"
+#include "platform/content/json_text_parser.h"
 
 namespace platform {
 namespace {
@@ -135,13 +138,20 @@ private:
 
 }  // namespace
 
-std::optional<nlohmann::ordered_json> JsonReader::Parse(std::string_view text, const std::string& file,
-                                                        ContentFaults& faults) {
+std::optional<JsonTree> JsonReader::Parse(std::string_view text, const std::string& file,
+                                          ContentFaults& faults) {
+    if (std::optional<JsonTree> tree = JsonTextParser::Parse(text, kMaxDepth)) return tree;
+    return ParseWithLibrary(text, file, faults);
+}
+
+std::optional<JsonTree> JsonReader::ParseWithLibrary(std::string_view text, const std::string& file,
+                                                     ContentFaults& faults) {
     TrackingSax sax(file, faults);
     const bool ok =
         Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true);
     if (!ok || sax.Failed()) return std::nullopt;
-    return std::move(sax.Result());
+    // Repeated keys are faults, but the rest of the file is still read for more.
+    return JsonTree::FromJson(sax.Result());
 }
 
 }  // namespace platform

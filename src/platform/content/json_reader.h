@@ -4,9 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/content_fault.h"
+#include "platform/content/json_tree.h"
 
 namespace platform {
 
@@ -19,8 +18,12 @@ public:
 
     /// The parsed value, or nothing when the text is not JSON or too deeply nested. Faults
     /// go to `faults` under `file`, with the JSON pointer of the value being read.
-    static std::optional<nlohmann::ordered_json> Parse(std::string_view text, const std::string& file,
-                                                       ContentFaults& faults);
+    static std::optional<JsonTree> Parse(std::string_view text, const std::string& file,
+                                         ContentFaults& faults);
+    /// Like `Parse`, but always with the JSON library's own parser (slower; it names every
+    /// fault). `Parse` hands it the texts its quick parser turns down.
+    static std::optional<JsonTree> ParseWithLibrary(std::string_view text, const std::string& file,
+                                                    ContentFaults& faults);
 };
 
 }  // namespace platform

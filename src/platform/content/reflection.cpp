@@ -38,7 +38,7 @@ std::string TypeDesc::Name() const {
     }
 }
 
-const long long* TypeDesc::FindEnumValue(const std::string& valueName) const {
+const long long* TypeDesc::FindEnumValue(std::string_view valueName) const {
     if (enumValues == nullptr) return nullptr;
     for (const auto& [n, v] : *enumValues) {
         if (n == valueName) return &v;
@@ -54,7 +54,7 @@ const std::string* TypeDesc::FindEnumName(long long value) const {
     return nullptr;
 }
 
-const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields) {
         if (f.name == fieldName) return &f;
     }
@@ -66,7 +66,7 @@ TypeRegistry& TypeRegistry::Instance() {
     return registry;
 }
 
-const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     for (const auto& t : types_) {
         if (t->name == name) return t.get();
     }

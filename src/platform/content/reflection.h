@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -99,7 +100,7 @@ struct TypeDesc {
     /// Readable type name for messages ("float", "list of Vec3", "TeamData").
     std::string Name() const;
     /// Enums: the value registered under `name`, if any.
-    const long long* FindEnumValue(const std::string& name) const;
+    const long long* FindEnumValue(std::string_view name) const;
     /// Enums: the registered name of `value`, or nullptr.
     const std::string* FindEnumName(long long value) const;
 };
@@ -127,14 +128,14 @@ struct TypeInfo {
     /// Components: the address field accessors take (the most derived object), from the base.
     std::function<void*(Component*)> self;
 
-    const FieldInfo* FindField(const std::string& fieldName) const;
+    const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
 /// The process-wide table of registered types.
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
-    const TypeInfo* Find(const std::string& name) const;
+    const TypeInfo* Find(std::string_view name) const;
     /// The registered type of a component, or nullptr.
     const TypeInfo* TypeOf(const Component& component) const;
     std::vector<const TypeInfo*> All() const;

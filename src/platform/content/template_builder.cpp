@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/content/json_path.h"
 #include "platform/content/json_pointer.h"
 #include "platform/content/value_binder.h"
 #include "platform/scene/component.h"
 
 namespace platform {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::vector<std::string> SplitIds(const std::string& path) {
     std::vector<std::string> ids;
@@ -76,7 +75,7 @@ struct TemplateBuilder::Target {
 struct TemplateBuilder::PendingOverride {
     /// Ids still to follow inside the scope it was handed to; empty for that scope's root.
     std::vector<std::string> path;
-    const Json* value = nullptr;
+    JsonValue value;
     /// Where it was authored: references in it are looked up there.
     const Scope* origin = nullptr;
     std::string pointer;
@@ -265,11 +264,13 @@ void TemplateBuilder::AddComponents(Scope& scope, int node, const DocumentObject
 void TemplateBuilder::BindScope(Scope& scope) {
     // The scope's own instance overrides come first: what the documents above say wins.
     for (const Scope::InstanceNode& instance : scope.instanceNodes) {
-        if (instance.scope == nullptr || !instance.object->overrides.is_object()) continue;
+        const JsonValue overrides = instance.object->overrides.Root();
+        if (instance.scope == nullptr || !overrides.IsObject()) continue;
         const std::string base = JsonPointer::Append(instance.pointer, "overrides");
-        for (const auto& [key, value] : instance.object->overrides.items()) {
+        for (std::size_t i = 0; i < overrides.Size(); ++i) {
+            const std::string key(overrides.Key(i));
             instance.scope->incoming.push_back(
-                {SplitIds(key), &value, &scope, JsonPointer::Append(base, key)});
+                {SplitIds(key), overrides[i], &scope, JsonPointer::Append(base, key)});
         }
     }
     for (std::size_t i = 0; i < scope.incoming.size(); ++i) {
@@ -297,7 +298,7 @@ void TemplateBuilder::BindScope(Scope& scope) {
             continue;
         }
         if (target.slot >= 0) {
-            if (!pending.value->is_object()) {
+            if (!pending.value.IsObject()) {
                 Fault(pending.origin->Path(), pending.pointer, "expected an object of field values");
                 continue;
             }
@@ -309,13 +310,14 @@ void TemplateBuilder::BindScope(Scope& scope) {
     for (Scope::Slot& slot : scope.components) {
         if (slot.doc->type == nullptr) continue;
         std::vector<FieldValue> fields = slot.doc->fields;
-        BindFields(scope, scope.Path(), fields, JsonPointer::Append(slot.pointer, "fields"));
+        const JsonPath slotPath(slot.pointer);
+        BindFields(scope, scope.Path(), fields, JsonPath(slotPath, "fields"));
         for (std::size_t index : slot.overrides) {
             const PendingOverride& pending = scope.incoming[index];
             std::vector<FieldValue> over;
             ValueReader reader(pending.origin->Path(), faults_, checkAsset_, true);
-            reader.ReadFields(*pending.value, *slot.doc->type, pending.pointer, over);
-            BindFields(*pending.origin, pending.origin->Path(), over, pending.pointer);
+            reader.ReadFields(pending.value, *slot.doc->type, JsonPath(pending.pointer), over);
+            BindFields(*pending.origin, pending.origin->Path(), over, JsonPath(pending.pointer));
             Merge(fields, std::move(over));
         }
         nodes_[static_cast<std::size_t>(slot.node)].components[static_cast<std::size_t>(slot.index)].fields =
@@ -326,35 +328,33 @@ void TemplateBuilder::BindScope(Scope& scope) {
 
 void TemplateBuilder::OverrideObject(int node, const PendingOverride& pending) {
     const std::string& file = pending.origin->Path();
-    const Json& value = *pending.value;
-    if (!value.is_object()) {
+    const JsonValue value = pending.value;
+    if (!value.IsObject()) {
         Fault(file, pending.pointer,
               "expected an object of overrides (name, active, position, rotation, scale)");
         return;
     }
     Node& n = nodes_[static_cast<std::size_t>(node)];
-    for (const auto& item : value.items()) {
-        // Named, not a structured binding: lambdas below capture them.
-        const std::string& key = item.key();
-        const Json& v = item.value();
+    for (std::size_t i = 0; i < value.Size(); ++i) {
+        const std::string key(value.Key(i));
+        const JsonValue v = value[i];
         const std::string at = JsonPointer::Append(pending.pointer, key);
         auto vector = [&](auto apply) {
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-                !v[2].is_number()) {
+            if (!v.IsArray() || v.Size() != 3 || !v[0].IsNumber() || !v[1].IsNumber() || !v[2].IsNumber()) {
                 Fault(file, at, "expected [x, y, z]");
                 return;
             }
-            apply(DocumentVector{v[0].get<double>(), v[1].get<double>(), v[2].get<double>()});
+            apply(DocumentVector{v[0].GetDouble(), v[1].GetDouble(), v[2].GetDouble()});
         };
         if (key == "name") {
-            if (v.is_string()) {
-                n.name = v.get<std::string>();
+            if (v.IsString()) {
+                n.name = std::string(v.GetString());
             } else {
                 Fault(file, at, "expected a string");
             }
         } else if (key == "active") {
-            if (v.is_boolean()) {
-                n.active = v.get<bool>();
+            if (v.IsBoolean()) {
+                n.active = v.GetBool();
             } else {
                 Fault(file, at, "expected true or false");
             }
@@ -398,18 +398,18 @@ std::string TemplateBuilder::ResolveId(const Scope& scope, const std::string& pa
 }
 
 void TemplateBuilder::BindFields(const Scope& scope, const std::string& file, std::vector<FieldValue>& fields,
-                                 const std::string& pointer) {
+                                 const JsonPath& pointer) {
     for (FieldValue& f : fields) {
-        BindValue(scope, file, f.value, *f.field->type, JsonPointer::Append(pointer, f.field->name));
+        BindValue(scope, file, f.value, *f.field->type, JsonPath(pointer, f.field->name));
     }
 }
 
 void TemplateBuilder::BindValue(const Scope& scope, const std::string& file, ContentValue& value,
-                                const TypeDesc& type, const std::string& pointer) {
+                                const TypeDesc& type, const JsonPath& pointer) {
     switch (type.kind) {
         case FieldKind::List:
             for (std::size_t i = 0; i < value.items.size(); ++i) {
-                BindValue(scope, file, value.items[i], *type.element, JsonPointer::Append(pointer, i));
+                BindValue(scope, file, value.items[i], *type.element, JsonPath(pointer, i));
             }
             return;
         case FieldKind::Record:
@@ -422,7 +422,7 @@ void TemplateBuilder::BindValue(const Scope& scope, const std::string& file, Con
             return;
     }
     if (value.text.empty()) return;
-    const std::string at = JsonPointer::Append(pointer, "ref");
+    const JsonPath at(pointer, "ref");
     Target target;
     bool unchecked = false;
     if (std::string problem = ResolveId(scope, value.text, target, unchecked); !problem.empty()) {

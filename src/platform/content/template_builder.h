@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/content/content_fault.h"
+#include "platform/content/json_path.h"
 #include "platform/content/parsed_file.h"
 #include "platform/content/value_reader.h"
 #include "platform/scene/object_template.h"
@@ -56,12 +57,15 @@ private:
     void OverrideObject(int node, const PendingOverride& pending);
     std::string ResolveId(const Scope& scope, const std::string& path, Target& target, bool& unchecked) const;
     void BindValue(const Scope& scope, const std::string& file, ContentValue& value, const TypeDesc& type,
-                   const std::string& pointer);
+                   const JsonPath& pointer);
     void BindFields(const Scope& scope, const std::string& file, std::vector<FieldValue>& fields,
-                    const std::string& pointer);
+                    const JsonPath& pointer);
     const Component& Prototype(const TypeInfo& type);
     ObjectTemplate Emit(int node);
     void Fault(const std::string& file, const std::string& pointer, std::string message);
+    void Fault(const std::string& file, const JsonPath& pointer, std::string message) {
+        Fault(file, pointer.ToString(), std::move(message));
+    }
 
     Source source_;
     ValueReader::AssetCheck checkAsset_;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/content_fault.h"
 #include "platform/content/content_value.h"
+#include "platform/content/json_path.h"
+#include "platform/content/json_value.h"
 #include "platform/content/reflection.h"
 
 namespace platform {
@@ -23,27 +23,22 @@ public:
     ValueReader(std::string file, ContentFaults& faults, AssetCheck checkAsset, bool allowObjectRefs);
 
     /// Reads `json` as a value of `type` into `out`; false when it does not fit.
-    bool Read(const nlohmann::ordered_json& json, const TypeDesc& type, const std::string& pointer,
-              ContentValue& out);
+    bool Read(JsonValue json, const TypeDesc& type, const JsonPath& pointer, ContentValue& out);
     /// Reads an object of field values of `type`; unknown or ill-typed fields are faults and
     /// are left out. False when there was any fault.
-    bool ReadFields(const nlohmann::ordered_json& json, const TypeInfo& type, const std::string& pointer,
+    bool ReadFields(JsonValue json, const TypeInfo& type, const JsonPath& pointer,
                     std::vector<FieldValue>& out);
 
     const std::string& File() const { return file_; }
 
 private:
-    bool Fault(const std::string& pointer, std::string message);
-    bool Mismatch(const nlohmann::ordered_json& json, const std::string& expected,
-                  const std::string& pointer);
-    bool ReadNumbers(const nlohmann::ordered_json& json, std::size_t minCount, std::size_t maxCount,
-                     const TypeDesc& type, const std::string& pointer, ContentValue& out);
-    bool ReadInt(const nlohmann::ordered_json& json, const TypeDesc& type, const std::string& pointer,
-                 ContentValue& out);
-    bool ReadEnum(const nlohmann::ordered_json& json, const TypeDesc& type, const std::string& pointer,
-                  ContentValue& out);
-    bool ReadReference(const nlohmann::ordered_json& json, const TypeDesc& type, const std::string& pointer,
-                       ContentValue& out);
+    bool Fault(const JsonPath& pointer, std::string message);
+    bool Mismatch(JsonValue json, const std::string& expected, const JsonPath& pointer);
+    bool ReadNumbers(JsonValue json, std::size_t minCount, std::size_t maxCount, const TypeDesc& type,
+                     const JsonPath& pointer, ContentValue& out);
+    bool ReadInt(JsonValue json, const TypeDesc& type, const JsonPath& pointer, ContentValue& out);
+    bool ReadEnum(JsonValue json, const TypeDesc& type, const JsonPath& pointer, ContentValue& out);
+    bool ReadReference(JsonValue json, const TypeDesc& type, const JsonPath& pointer, ContentValue& out);
 
     std::string file_;
     ContentFaults& faults_;
