@@ -69,8 +69,8 @@ const char* AnswerName(TrackingAuthorization answer) {
 }
 
 void AddFields(Json& object, const AnalyticsFields& fields) {
-    for (const auto& [name, value] : fields) {
-        std::visit([&](const auto& v) { object[name] = v; }, value);
+    for (const auto& field : fields) {
+        std::visit([&](const auto& v) { object[field.first] = v; }, field.second);
     }
 }
 
