@@ -17,8 +17,13 @@ void AnalyticsManager::Reflect(platform::TypeBuilder<AnalyticsManager>&) {}
 
 void AnalyticsManager::Initialize(platform::AnalyticsClient& service, platform::PlatformIdentity platform,
                                   const platform::IClock& clock) {
+    if (Instance) {
+        // The reporter in use keeps its service. Another one reaches the service it was handed,
+        // as every report goes to the one analytics service, but gets no stopwatch.
+        if (_service == nullptr) _service = &service;
+        return;
+    }
     _service = &service;
-    if (Instance) return;
     Instance.Reset(this);
     _levelStopWatch.emplace(clock);
     if (platform.IsIOS()) {

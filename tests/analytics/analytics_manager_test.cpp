@@ -208,12 +208,14 @@ TEST_F(AnalyticsManagerTest, TheFirstReporterStaysInUseAndASecondOneGetsNoStopwa
     second.OnLevelRestarted(2);
     EXPECT_EQ(ReadEvents(own / "analytics.jsonl"), Events{R"(design restart {"level":3})"});
 
-    // Initialising the first again changes nothing either.
+    // Initialising the first again changes nothing either: not its stopwatch, not its service.
     first.OnLevelStarted(0);
     clock.Advance(1.0);
-    first.Initialize(client, PlatformIdentity(PlatformKind::Desktop), clock);
+    first.Initialize(secondService, PlatformIdentity(PlatformKind::Desktop), clock);
     first.OnLevelFinished(0, 0);
     EXPECT_EQ(Reported().back(), R"(design level_complete {"level":1,"time_spent":1.0})");
+    EXPECT_FALSE(secondService.IsInitialized());
+    EXPECT_EQ(ReadEvents(own / "analytics.jsonl").size(), 1u);
 }
 
 TEST_F(AnalyticsManagerTest, ADestroyedReporterLeavesTheInstanceEmptyForTheNextOne) {

@@ -1,9 +1,11 @@
 #include "core/debugging/debug_screen.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "platform/base/error.h"
+#include "platform/base/log.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/scene/scene_object.h"
@@ -59,6 +61,11 @@ void DebugScreen::Initialize() {
     Attach(_skipAttachment, _skipLevelButton, &DebugScreen::OnSkipLevelButtonClicked);
     Attach(_savingResetAttachment, _savingResetPressed, &DebugScreen::OnSavingResetButtonClicked);
     _isInitialized = true;
+    if (!(_fpsMeasurePeriod > 0.0f)) {
+        // A period of 0 or less would never come to an end and show no figure that means anything.
+        platform::Log::Warning("Debug overlay measuring period must be larger than 0. Using the default");
+        _fpsMeasurePeriod = kDefaultFpsMeasurePeriod;
+    }
     // The first period starts now: counting from the start of the run would show a burst of
     // readings of one frame each until the periods had caught up with the clock.
     _fpsAccumulator = 0;
@@ -76,27 +83,23 @@ void DebugScreen::Update() {
                                 platform::Quat::AngleAxis(degrees, platform::Vec3::Forward()));
 
     if (!_isInitialized) return;
-    // The frame that ends a period is the first of the next one, so that every period counts
-    // the frames that ended inside it.
-    // A period restarted after a stall begins at the end of this frame, which is then in neither.
-    if (Time().realtimeSinceStartup > _fpsNextPeriod && Measure()) return;
+    // The frame that passes the end of a period is the last one counted in it.
     _fpsAccumulator += 1;
+    if (Time().realtimeSinceStartup > _fpsNextPeriod) Measure();
 }
 
-bool DebugScreen::Measure() {
-    // Truncated toward zero: the overlay shows whole frames per second.
-    _currentFps =
-        static_cast<float>(static_cast<int>(static_cast<float>(_fpsAccumulator) / _fpsMeasurePeriod));
+void DebugScreen::Measure() {
+    // Truncated toward zero: the overlay shows whole frames per second. std::trunc rather than
+    // a cast to int, which would be undefined for a figure beyond int's range.
+    _currentFps = std::trunc(static_cast<float>(_fpsAccumulator) / _fpsMeasurePeriod);
     _fpsAccumulator = 0;
     _fpsNextPeriod += _fpsMeasurePeriod;
     // After a stall of more than a period (a paused or hidden window), start afresh rather than
     // measure on every frame until the periods have caught up.
     const auto now = static_cast<float>(Time().realtimeSinceStartup);
-    const bool restarted = _fpsNextPeriod <= now;
-    if (restarted) _fpsNextPeriod = now + _fpsMeasurePeriod;
+    if (_fpsNextPeriod <= now) _fpsNextPeriod = now + _fpsMeasurePeriod;
     _memHeap = static_cast<std::int64_t>(_heapSizeSource() / kBytesPerMiB);
     RedrawText();
-    return restarted;
 }
 
 void DebugScreen::RedrawText() {

@@ -19,6 +19,8 @@ namespace Core::Debugging {
 /// It only raises an event per button; the game decides what they do.
 class DebugScreen : public platform::Component {
 public:
+    /// Seconds of real time per frame-rate measurement unless the scene sets another.
+    static constexpr float kDefaultFpsMeasurePeriod = 0.5f;
     /// Bytes of heap in use; the process's allocator statistics unless a test replaces it.
     using HeapSizeSource = std::function<std::uint64_t()>;
 
@@ -62,9 +64,9 @@ private:
     void Attach(Attachment& attachment, const platform::Ref<platform::Button>& button,
                 void (DebugScreen::*handler)());
     void DetachAll();
-    /// Takes a reading and moves on to the next period; true when that period had to restart
-    /// from now because the clock had run more than a period ahead.
-    bool Measure();
+    /// Takes a reading and moves on to the next period, which starts from now when the clock
+    /// has run more than a period ahead.
+    void Measure();
 
     platform::Ref<platform::Text> _debugText;
     platform::Ref<platform::Image> _processingIcon;
@@ -75,7 +77,7 @@ private:
     bool _isInitialized = false;
     float _currentFps = 0.0f;
     /// Seconds of real time per measurement.
-    float _fpsMeasurePeriod = 0.5f;
+    float _fpsMeasurePeriod = kDefaultFpsMeasurePeriod;
     int _fpsAccumulator = 0;
     /// Real time since start-up at which the current period ends.
     float _fpsNextPeriod = 0.0f;

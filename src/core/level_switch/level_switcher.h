@@ -28,6 +28,9 @@ public:
 
     /// `loader` must outlive the switcher.
     LevelSwitcher(std::vector<LevelSwitchScene> scenes, platform::ContentLoader& loader);
+    // Pending loads call back into this very object.
+    LevelSwitcher(const LevelSwitcher&) = delete;
+    LevelSwitcher& operator=(const LevelSwitcher&) = delete;
 
     /// Raised with the installer's level once the level scene has loaded and the level is built.
     platform::Event<ILevel*> LevelLoaded;

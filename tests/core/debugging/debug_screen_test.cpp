@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "core/debugging/debug_screen.h"
 #include "core/debugging/debug_screen_installer.h"
 #include "core/ui/reflected_fields.h"
 #include "core/ui/ui_fixture.h"
+#include "platform/base/log.h"
 #include "platform/time/headless_app.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -58,23 +61,78 @@ protected:
     int heapReads = 0;
 };
 
-TEST_F(DebugScreenTest, ThirtyFramesInHalfASecondRead60Fps) {
+TEST_F(DebugScreenTest, ThirtyFramesCountedInAPeriodRead60Fps) {
     screen->Initialize();
     // The heap shows at once; the frame rate once the first period has ended.
     EXPECT_EQ(text->GetText(), "FPS 00.0 MEM 5");
     StartOffGrid();
     app.Step(29);
     EXPECT_EQ(text->GetText(), "FPS 00.0 MEM 5");
+    // The frame that passes the end of the period is counted in it: with the half frame of the
+    // start, the first period holds 31 frames.
+    app.Step(1);
+    EXPECT_EQ(text->GetText(), "FPS 62.0 MEM 5");
+    app.Step(29);
+    EXPECT_EQ(text->GetText(), "FPS 62.0 MEM 5");
     app.Step(1);
     EXPECT_EQ(text->GetText(), "FPS 60.0 MEM 5");
     EXPECT_EQ(screen->CurrentFps(), 60.0f);
 }
 
-TEST_F(DebugScreenTest, FrameRateShowsAtLeastTwoDigitsAndOneDecimal) {
-    screen->Initialize();
-    StartOffGrid(1.0f / 120.0f);
-    for (int i = 0; i < 60; ++i) world.Frame(1.0f / 120.0f);
-    EXPECT_EQ(text->GetText(), "FPS 120.0 MEM 5");
+TEST_F(DebugScreenTest, FrameEndingAPeriodCountsInItAndTheFigureHasTwoDigitsAndOneDecimal) {
+    struct Case {
+        float frameTime;
+        float period;
+        int frames;  // after the half frame of the start
+        const char* first;
+        const char* second;
+    };
+    // 0.1 s frames from 0.05 in 0.5 s periods: the first counts the frames at 0.05 .. 0.55, the
+    // second the ones at 0.65 .. 1.05. In 0.3 s periods the first counts 4 frames: 13.3, shown
+    // truncated.
+    for (const Case& c : {Case{0.1f, 0.5f, 10, "12.0", "10.0"}, Case{0.1f, 0.3f, 6, "13.0", "10.0"},
+                          Case{1.0f / 120.0f, 0.5f, 120, "122.0", "120.0"}}) {
+        SCOPED_TRACE(c.frameTime);
+        test_support::SetField(*screen, "_fpsMeasurePeriod", c.period);
+        text->SetText("{fps}");
+        screen->Initialize();  // a new pattern and a new first period
+        StartOffGrid(c.frameTime);
+        std::vector<std::string> shown;
+        std::string last = text->GetText();
+        for (int i = 0; i < c.frames; ++i) {
+            world.Frame(c.frameTime);
+            if (text->GetText() != last) shown.push_back(last = text->GetText());
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{c.first, c.second}));
+    }
+}
+
+TEST_F(DebugScreenTest, AuthoredPeriodAppliesAndOneThatIsNotPositiveFallsBackToTheDefault) {
+    struct Case {
+        float period;
+        int framesToReading;  // after the half frame of the start
+        bool warned;
+        const char* shown;
+    };
+    // Each reading counts the frames of one whole period, the half frame of the start with them.
+    for (const Case& c :
+         {Case{1.0f, 60, false, "61.0"}, Case{0.0f, 30, true, "62.0"}, Case{-2.0f, 30, true, "62.0"},
+          Case{std::numeric_limits<float>::quiet_NaN(), 30, true, "62.0"}}) {
+        SCOPED_TRACE(c.period);
+        test_support::SetField(*screen, "_fpsMeasurePeriod", c.period);
+        text->SetText("{fps}");
+        platform::LogCapture capture;
+        screen->Initialize();
+        EXPECT_EQ(capture.Count(platform::LogLevel::Warning, "measuring period must be larger than 0"),
+                  c.warned ? 1 : 0);
+        StartOffGrid();
+        const int readsBefore = heapReads;
+        app.Step(c.framesToReading - 1);
+        EXPECT_EQ(heapReads, readsBefore) << "no reading before the period ends";
+        app.Step(1);
+        EXPECT_EQ(heapReads, readsBefore + 1);
+        EXPECT_EQ(text->GetText(), c.shown);
+    }
 }
 
 TEST_F(DebugScreenTest, HeapIsShownInWholeMebibytes) {
@@ -115,7 +173,7 @@ TEST_F(DebugScreenTest, LateStartsAndStallsMeasureOncePerPeriodWithoutABurst) {
     EXPECT_EQ(heapReads, 1);  // the first period runs from Initialize
     app.Step(1);
     EXPECT_EQ(heapReads, 2);
-    EXPECT_EQ(screen->CurrentFps(), 60.0f);
+    EXPECT_EQ(screen->CurrentFps(), 62.0f);  // 31 frames with the half frame of the start
 
     // Three seconds without frames (a hidden window) give one reading, then one per period again.
     world.Time().realtimeSinceStartup += 3.0;
@@ -126,7 +184,7 @@ TEST_F(DebugScreenTest, LateStartsAndStallsMeasureOncePerPeriodWithoutABurst) {
     EXPECT_EQ(heapReads, 3);
     app.Step(1);
     EXPECT_EQ(heapReads, 4);
-    EXPECT_EQ(screen->CurrentFps(), 60.0f);
+    EXPECT_EQ(screen->CurrentFps(), 62.0f);
 }
 
 TEST_F(DebugScreenTest, BeforeInitializeTheIconSpinsButTheTextStays) {

@@ -173,7 +173,8 @@ TEST_F(UILayoutsTest, DebugOverlayShowsItsFiguresAndItsButtonsRaiseTheirEvents) 
     overlay->Initialize();
     // Half a frame first, so that no frame ends exactly on a measuring boundary.
     world.Frame(platform::HeadlessApp::kFrameTime / 2.0f);
-    app.Step(30);
+    // Two periods: the second counts 30 frames of 1/60 s.
+    app.Step(60);
     EXPECT_EQ(label->GetText(), "FPS 60.0   MEM 3 MB");
 
     const SceneObject& icon = *overlayRoot->Find("Panel/ProcessingIcon");
