@@ -3,7 +3,9 @@
 // (which draws through the renderer) and waits for the GPU (glFinish), so the time includes
 // the driver's work. Reports the median and 99th-percentile frame time, resident memory and
 // the number of cores. Needs an OpenGL context: run under Xvfb, or with
-// SDL_VIDEODRIVER=offscreen (Mesa through EGL).
+// SDL_VIDEODRIVER=offscreen (Mesa through EGL). `BM_RenderPasses` waits for the GPU after
+// each pass and reports the median time of each; its frames are slower than whole frames,
+// whose passes overlap.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -146,7 +148,39 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
+void BM_RenderPasses(benchmark::State& state) {
+    World world;
+    BuildScene(world, true, true);
+    RendererSettings settings;
+    settings.shadowMapSize = static_cast<int>(state.range(0));
+    settings.timePasses = true;
+    OffscreenRenderer renderer(world, kWidth, kHeight, settings);
+    for (int i = 0; i < 30; ++i) world.Frame(kFrameTime);
+    std::vector<double> prepare, shadows, opaque, rest, ui;
+    for (auto _ : state) {
+        world.Frame(kFrameTime);
+        const RenderStats::PassTimes& ms = renderer.GetRenderer().Stats().passMs;
+        prepare.push_back(ms.prepare);
+        shadows.push_back(ms.shadows);
+        opaque.push_back(ms.opaque);
+        rest.push_back(ms.rest);
+        ui.push_back(ms.ui);
+    }
+    state.counters["prepare_ms"] = Percentile(prepare, 0.5);
+    state.counters["shadows_ms"] = Percentile(shadows, 0.5);
+    state.counters["opaque_ms"] = Percentile(opaque, 0.5);
+    state.counters["rest_ms"] = Percentile(rest, 0.5);
+    state.counters["ui_ms"] = Percentile(ui, 0.5);
+}
+
 }  // namespace
+
+BENCHMARK(BM_RenderPasses)
+    ->ArgNames({"shadow_map"})
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"shadow_map", "ui"})

@@ -41,6 +41,10 @@ bool IsRound(PrimitiveMesh shape) {
     return shape != PrimitiveMesh::Box && shape != PrimitiveMesh::Plane;
 }
 
+/// A shadow silhouette narrower than this many shadow-map texels looks the same cut from the
+/// low-detail mesh: its outline strays by under a texel, less than the filtering blurs.
+constexpr float kLowDetailShadowTexels = 64.0f;
+
 /// Whether `bounds` covers less of the view's height than `kLowDetailShare`.
 bool CoversLittle(const Bounds& bounds, const RenderView& view) {
     const float radius = bounds.extents.Magnitude();
@@ -67,8 +71,8 @@ MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
 
 void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats) {
     for (auto& list : opaque_) list.clear();
-    for (auto& list : casters_) list.clear();
-    for (auto& list : casterBoundsByMesh_) list.clear();
+    for (auto& list : castersByMesh_) list.clear();
+    casters_.clear();
     casterBounds_.clear();
     transparent_.clear();
     shadowsOn_ = light.shadows;
@@ -95,8 +99,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         const std::size_t mesh =
             shape * 2 + (IsRound(renderer->Mesh()) && CoversLittle(bounds, view) ? 1 : 0);
         if (casts) {
-            casters_[mesh].push_back(instance);
-            casterBoundsByMesh_[mesh].push_back(bounds);
+            casters_.push_back({static_cast<int>(shape), instance});
             casterBounds_.push_back(bounds);
         }
         if (!visible) {
@@ -115,18 +118,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     if (shadowsOn_) {
         lightViewProjection_ = ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_,
                                                    shadowMap_.Size(), &shadowTexel_);
-        // Only casters inside the sun's box reach the map.
-        const Frustum lightFrustum(lightViewProjection_);
-        for (int mesh = 0; mesh < kSlots; ++mesh) {
-            auto& list = casters_[mesh];
-            const auto& bounds = casterBoundsByMesh_[mesh];
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (lightFrustum.Intersects(bounds[i])) list[kept++] = list[i];
-            }
-            list.resize(kept);
-            stats.shadowCasters += static_cast<int>(kept);
-        }
+        SortCasters(lightViewProjection_, stats);
         const Mat4 bias = Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
         shadowMatrix_ = bias * lightViewProjection_;
     }
@@ -137,8 +129,8 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
 
     upload_.clear();
     for (int mesh = 0; mesh < kSlots; ++mesh) {
-        casterRanges_[mesh] = {upload_.size(), casters_[mesh].size()};
-        upload_.insert(upload_.end(), casters_[mesh].begin(), casters_[mesh].end());
+        casterRanges_[mesh] = {upload_.size(), castersByMesh_[mesh].size()};
+        upload_.insert(upload_.end(), castersByMesh_[mesh].begin(), castersByMesh_[mesh].end());
         // Near first within a batch, so that the depth test spares the shading of what is hidden.
         auto& opaque = opaque_[mesh];
         std::sort(opaque.begin(), opaque.end(),
@@ -155,6 +147,20 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         ++transparentRuns_.back().second.count;
     }
     instanceBuffer_.Upload(upload_.data(), upload_.size() * sizeof(MeshInstance));
+}
+
+void MeshPass::SortCasters(const Mat4& lightViewProjection, RenderStats& stats) {
+    // Only casters inside the sun's box reach the map.
+    const Frustum lightFrustum(lightViewProjection);
+    const float lowDetailSize = kLowDetailShadowTexels * shadowTexel_;
+    for (std::size_t i = 0; i < casters_.size(); ++i) {
+        const Bounds& bounds = casterBounds_[i];
+        if (!lightFrustum.Intersects(bounds)) continue;
+        const auto shape = static_cast<PrimitiveMesh>(casters_[i].shape);
+        const bool low = IsRound(shape) && 2.0f * bounds.extents.Magnitude() < lowDetailSize;
+        castersByMesh_[casters_[i].shape * 2 + (low ? 1 : 0)].push_back(casters_[i].instance);
+        ++stats.shadowCasters;
+    }
 }
 
 void MeshPass::DrawShadows(RenderStats& stats) {

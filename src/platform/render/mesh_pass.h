@@ -43,7 +43,13 @@ private:
         float distance;
         MeshInstance instance;
     };
+    struct Caster {
+        int shape;
+        MeshInstance instance;
+    };
     void UseMeshShader(const RenderView& view, const LightSetup& light);
+    /// Keeps the casters the light's box holds, each in the batch of the detail its shadow needs.
+    void SortCasters(const Mat4& lightViewProjection, RenderStats& stats);
 
     std::array<std::unique_ptr<GpuMesh>, kSlots> meshes_;
     ShaderProgram meshShader_;
@@ -57,9 +63,9 @@ private:
         MeshInstance instance;
     };
     std::array<std::vector<Opaque>, kSlots> opaque_;
-    std::array<std::vector<MeshInstance>, kSlots> casters_;
+    std::vector<Caster> casters_;
     std::vector<Bounds> casterBounds_;
-    std::array<std::vector<Bounds>, kSlots> casterBoundsByMesh_;
+    std::array<std::vector<MeshInstance>, kSlots> castersByMesh_;
     std::vector<Transparent> transparent_;
     std::vector<MeshInstance> upload_;
     std::array<Range, kSlots> opaqueRanges_{};

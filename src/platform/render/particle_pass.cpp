@@ -68,7 +68,11 @@ void ParticlePass::Draw(World& world, const RenderView& view, SpriteLibrary& spr
                                   p.color.b, p.color.a, p.rotation * kRadians});
         }
         buffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
-        sprites.Get(emitter->Sprite().path, "soft").texture->Bind(0);
+        const SpriteLibrary::Sprite& sprite = sprites.Get(emitter->Sprite().path, "soft");
+        sprite.texture->Bind(0);
+        // The picture's top-left corner and its size in the texture (rows from the top).
+        shader_.Set("uUvRegion", sprite.uv.u0, sprite.uv.v1, sprite.uv.u1 - sprite.uv.u0,
+                    sprite.uv.v0 - sprite.uv.v1);
         if (emitter->Additive()) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         } else {

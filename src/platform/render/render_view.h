@@ -45,6 +45,15 @@ struct RenderStats {
     int glyphs = 0;
     int particles = 0;
     int lineSegments = 0;
+    /// Wall time of each part of the frame in milliseconds, GPU work included; filled only when
+    /// `RendererSettings::timePasses` is on.
+    struct PassTimes {
+        double prepare = 0;  // gathering, culling and uploading the meshes, building the UI
+        double shadows = 0;
+        double opaque = 0;  // clear and opaque meshes
+        double rest = 0;    // sky, lines, see-through meshes, particles
+        double ui = 0;
+    } passMs;
 };
 
 }  // namespace platform

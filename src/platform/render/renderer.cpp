@@ -112,8 +112,21 @@ void Renderer::DrawSky(const RenderView& view) {
     ++stats_.drawCalls;
 }
 
+void Renderer::Lap(double& pass) {
+    if (!settings_.timePasses) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    pass += std::chrono::duration<double, std::milli>(now - lapStart_).count();
+    lapStart_ = now;
+}
+
 void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     stats_ = {};
+    RenderStats::PassTimes& ms = stats_.passMs;
+    if (settings_.timePasses) {
+        glFinish();
+        lapStart_ = std::chrono::steady_clock::now();
+    }
     const Camera* camera = Camera::Main(world_);
     std::optional<RenderView> view;
     LightSetup light;
@@ -121,9 +134,12 @@ void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
         view = ViewOf(*camera, width, height);
         light = GatherLight();
         meshes_.Prepare(world_, *view, light, stats_);
+        Lap(ms.prepare);
         meshes_.DrawShadows(stats_);
+        Lap(ms.shadows);
     }
     ui_.Build(world_, sprites_, stats_);
+    Lap(ms.prepare);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -131,14 +147,17 @@ void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view) meshes_.DrawOpaque(*view, light, stats_);
+    Lap(ms.opaque);
     if (view) {
-        meshes_.DrawOpaque(*view, light, stats_);
         DrawSky(*view);
         lines_.Draw(world_, *view, stats_);
         meshes_.DrawTransparent(*view, light, stats_);
         particles_.Draw(world_, *view, sprites_, stats_);
     }
+    Lap(ms.rest);
     ui_.Draw(width, height, stats_);
+    Lap(ms.ui);
 }
 
 void Renderer::Render() {

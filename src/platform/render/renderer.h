@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct RendererSettings {
     std::string fontDirectory;
     int shadowMapSize = 2048;
     GlslDialect dialect = GlslDialect::Core330;
+    /// Waits for the GPU after each pass and keeps the passes' times in the stats. It stops the
+    /// passes from overlapping, so frames get slower: for finding where the time goes only.
+    bool timePasses = false;
 };
 
 /// Draws a world with OpenGL: the sky, the lit and shadowed meshes, line strips and debug
@@ -59,6 +63,8 @@ public:
 private:
     void DrawSky(const RenderView& view);
     LightSetup GatherLight() const;
+    /// With `timePasses` on, waits for the GPU and adds the time since the last lap to `pass`.
+    void Lap(double& pass);
 
     World& world_;
     RendererSettings settings_;
@@ -71,6 +77,7 @@ private:
     ShaderProgram sky_;
     unsigned emptyVao_ = 0;
     RenderStats stats_;
+    std::chrono::steady_clock::time_point lapStart_;
 };
 
 }  // namespace platform

@@ -97,6 +97,9 @@ void ShaderProgram::Set(const char* uniform, Vec3 v) {
 void ShaderProgram::Set(const char* uniform, Color c) {
     glUniform4f(Location(uniform), c.r, c.g, c.b, c.a);
 }
+void ShaderProgram::Set(const char* uniform, float x, float y, float z, float w) {
+    glUniform4f(Location(uniform), x, y, z, w);
+}
 void ShaderProgram::Set(const char* uniform, const Mat4& m) {
     glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, m.m.data());
 }

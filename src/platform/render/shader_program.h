@@ -36,6 +36,8 @@ public:
     void Set(const char* uniform, Vec2 value);
     void Set(const char* uniform, Vec3 value);
     void Set(const char* uniform, Color value);
+    /// A vec4 that is not a colour.
+    void Set(const char* uniform, float x, float y, float z, float w);
     void Set(const char* uniform, const Mat4& value);
 
     /// The full source handed to the compiler for `dialect`.

@@ -150,6 +150,7 @@ layout(location = 2) in float aRotation;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec4 uUvRegion;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
@@ -158,7 +159,7 @@ void main() {
     float s = sin(aRotation);
     vec2 turned = vec2(corner.x * c - corner.y * s, corner.x * s + corner.y * c) * aCenterSize.w;
     vec3 world = aCenterSize.xyz + uCameraRight * turned.x + uCameraUp * turned.y;
-    vUv = vec2(corner.x + 0.5, 0.5 - corner.y);
+    vUv = uUvRegion.xy + vec2(corner.x + 0.5, 0.5 - corner.y) * uUvRegion.zw;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }

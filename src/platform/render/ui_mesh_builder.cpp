@@ -98,13 +98,14 @@ void UiMeshBuilder::AddRect(const Rect& rect, const UvRect& uv, Color color, uns
 }
 
 void UiMeshBuilder::AddNineSlice(const Rect& rect, float border, float uvBorder, Color color,
-                                 unsigned texture, UiFill fill) {
+                                 unsigned texture, UiFill fill, const UvRect& region) {
     const float b = std::clamp(border, 0.0f, std::min(rect.width, rect.height) * 0.5f);
     const float xs[4] = {rect.x, rect.x + b, rect.x + rect.width - b, rect.x + rect.width};
     const float ys[4] = {rect.y, rect.y + b, rect.y + rect.height - b, rect.y + rect.height};
-    // Texture rows run from the top: v grows downwards.
-    const float us[4] = {0.0f, uvBorder, 1.0f - uvBorder, 1.0f};
-    const float vs[4] = {1.0f, 1.0f - uvBorder, uvBorder, 0.0f};
+    // Texture rows run from the top: v grows downwards, from the region's top (v1) to its bottom (v0).
+    const float du = region.u1 - region.u0, dv = region.v0 - region.v1;
+    const float us[4] = {region.u0, region.u0 + du * uvBorder, region.u1 - du * uvBorder, region.u1};
+    const float vs[4] = {region.v0, region.v0 - dv * uvBorder, region.v1 + dv * uvBorder, region.v1};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const Rect cell{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};

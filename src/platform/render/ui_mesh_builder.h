@@ -45,9 +45,10 @@ public:
     /// A rect showing `uv` of `texture`, cut down to `fill` (measured across `rect`).
     void AddRect(const Rect& rect, const UvRect& uv, Color color, unsigned texture, UiFill fill = {});
     /// A rect whose corners keep their size: `border` pixels on screen show the outer
-    /// `uvBorder` of the texture on each side (a nine-slice), cut down to `fill`.
+    /// `uvBorder` of the picture on each side (a nine-slice), cut down to `fill`. The picture
+    /// is the `region` of the texture.
     void AddNineSlice(const Rect& rect, float border, float uvBorder, Color color, unsigned texture,
-                      UiFill fill = {});
+                      UiFill fill = {}, const UvRect& region = {});
     /// One glyph of a distance-field font.
     void AddGlyph(const Rect& rect, const UvRect& uv, Color color, unsigned atlas);
 

@@ -82,10 +82,11 @@ void UiPass::AddImage(const Image& image, const UIElement& element, SpriteLibrar
     if (image.PreserveAspect()) rect = FitAspect(rect, sprite.aspect);
     if (sprite.nineSlice) {
         const float border = std::min(rect.width, rect.height) * SpriteLibrary::kRoundedBorder * 0.5f;
-        builder_.AddNineSlice(rect, border, sprite.uvBorder, color, sprite.texture->Id(), FillOf(image));
+        builder_.AddNineSlice(rect, border, sprite.uvBorder, color, sprite.texture->Id(), FillOf(image),
+                              sprite.uv);
         return;
     }
-    builder_.AddRect(rect, UvRect{}, color, sprite.texture->Id(), FillOf(image));
+    builder_.AddRect(rect, sprite.uv, color, sprite.texture->Id(), FillOf(image));
 }
 
 int UiPass::AddText(const Text& text, const Font& font, unsigned atlas, UiMeshBuilder& builder) {
