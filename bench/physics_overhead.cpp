@@ -1,14 +1,16 @@
 // The engine's physics step against plain Bullet on the same bodies, side by side in one run.
 //
-// Two scenes of 200 unit boxes on a ground slab:
-//   Settle  — a loose, tilted pile dropped from a little height; each iteration builds a fresh
-//             scene (not timed) and times the first 100 steps (2 s) while it tumbles and settles.
-//   Resting — a neat 5×5×8 stack, settled and asleep before timing starts; each iteration is
-//             one step, as for the standing blocks of a bastion.
+// Stacks of 100, 400 and 1,600 unit boxes: columns four boxes high on a 1.1 grid, standing on a
+// ground slab with a small gap under every box, so that each one drops onto the one below.
+//   Stack   — each iteration builds a fresh scene (not timed) and times its first 100 steps
+//             (2 s) while the columns land and come to rest: contacts start, bodies settle.
+//   Resting — the same stacks, settled and asleep before timing starts; each iteration is one
+//             step, as for the standing blocks of a bastion.
 // The plain Bullet peer uses the same shapes, masses, friction, damping, sleeping thresholds,
-// continuous detection settings and fixed step, so the difference is what the engine adds:
-// pushing moved objects in, writing poses back, and working out contact and trigger reports.
-// At the end the engine/Bullet time ratio of each scene is printed with the machine's cores.
+// continuous detection settings and fixed step, so both sides do the same physics work and the
+// difference is what the engine adds: pushing moved objects in, writing poses back, and working
+// out contact and trigger reports. At the end the engine/Bullet time ratio of each scene and size
+// is printed with the machine's hardware threads.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -30,43 +32,33 @@
 
 namespace {
 
-constexpr int kBoxes = 200;
+constexpr int kSizes[] = {100, 400, 1600};
+constexpr int kLayers = 4;
 constexpr float kStep = 0.02f;
-constexpr int kSettleSteps = 100;
-constexpr int kRestSteps = 300;
+constexpr int kStackSteps = 100;
+constexpr int kRestSteps = 400;
+constexpr float kGroundHalf = 40.0f;
 
 // What the engine sets up for a body of default tuning (see physics_world.cpp).
 constexpr float kFriction = 0.77459667f;
 constexpr float kSleepSpeed = 0.1f;
 constexpr float kBoxMargin = 0.04f;
 
-struct Placement {
-    btVector3 position;
-    btQuaternion rotation;
-};
-
-/// 5×5 columns, 8 layers. A pile is spread out, lifted and tilted so that it tumbles; a stack
-/// stands box on box.
-std::vector<Placement> Layout(bool pile) {
-    std::vector<Placement> boxes;
-    for (int i = 0; i < kBoxes; ++i) {
-        const int layer = i / 25;
-        const int cell = i % 25;
-        const float x = static_cast<float>(cell % 5 - 2);
-        const float z = static_cast<float>(cell / 5 - 2);
-        if (!pile) {
-            boxes.push_back(
-                {{x * 1.1f, 1.0f + static_cast<float>(layer), z * 1.1f}, btQuaternion::getIdentity()});
-            continue;
-        }
-        const float jitter = std::sin(static_cast<float>(i) * 12.9898f) * 0.5f;
-        btQuaternion tilt;
-        tilt.setEulerZYX(jitter * 0.3f, static_cast<float>(cell) * 0.2f, jitter * 0.2f);
-        boxes.push_back(
-            {{x * 1.3f + jitter * 0.2f, 1.5f + static_cast<float>(layer) * 1.4f, z * 1.3f - jitter * 0.1f},
-             tilt});
+/// Columns of `kLayers` boxes on a square-ish grid centred on the origin; the ground's top is at
+/// y = 0.5 and every box starts 0.05 above what it will land on.
+std::vector<btVector3> Layout(int boxes) {
+    const int columns = boxes / kLayers;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(columns))));
+    const float half = 0.5f * static_cast<float>(side - 1);
+    std::vector<btVector3> positions;
+    for (int i = 0; i < boxes; ++i) {
+        const int column = i / kLayers;
+        const int layer = i % kLayers;
+        const float x = (static_cast<float>(column % side) - half) * 1.1f;
+        const float z = (static_cast<float>(column / side) - half) * 1.1f;
+        positions.emplace_back(x, 1.05f + static_cast<float>(layer) * 1.05f, z);
     }
-    return boxes;
+    return positions;
 }
 
 /// Bullet's damping that matches the engine's default angular drag of 0.05 at the fixed step.
@@ -77,10 +69,10 @@ float AngularDamping() {
 /// The same scene made directly in Bullet.
 class PlainScene {
 public:
-    explicit PlainScene(bool pile)
+    explicit PlainScene(int boxes)
         : dispatcher_(&configuration_),
           world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
-          groundShape_(btVector3(20, 0.5f, 20)),
+          groundShape_(btVector3(kGroundHalf, 0.5f, kGroundHalf)),
           boxShape_(btVector3(0.5f, 0.5f, 0.5f)) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
@@ -93,14 +85,14 @@ public:
         world_.addRigidBody(ground_.get());
         btVector3 inertia;
         boxShape_.calculateLocalInertia(1.0f, inertia);
-        for (const Placement& p : Layout(pile)) {
+        for (const btVector3& position : Layout(boxes)) {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape_, inertia);
             info.m_friction = kFriction;
             info.m_restitution = 0.0f;
             info.m_linearSleepingThreshold = kSleepSpeed;
             info.m_angularSleepingThreshold = kSleepSpeed;
             info.m_angularDamping = AngularDamping();
-            info.m_startWorldTransform = btTransform(p.rotation, p.position);
+            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), position);
             auto body = std::make_unique<btRigidBody>(info);
             body->setCcdMotionThreshold(0.5f);
             body->setCcdSweptSphereRadius(0.45f);
@@ -137,13 +129,13 @@ private:
 /// The same scene made of scene objects with engine components.
 class EngineScene {
 public:
-    explicit EngineScene(bool pile) {
+    explicit EngineScene(int boxes) {
         platform::World& world = app_.GetWorld();
-        world.CreateObject("Ground").AddComponent<platform::BoxCollider>().SetSize({40, 1, 40});
-        for (const Placement& p : Layout(pile)) {
+        world.CreateObject("Ground").AddComponent<platform::BoxCollider>().SetSize(
+            {2 * kGroundHalf, 1, 2 * kGroundHalf});
+        for (const btVector3& position : Layout(boxes)) {
             platform::SceneObject& box = world.CreateObject("Box");
-            box.SetPosition({p.position.x(), p.position.y(), p.position.z()});
-            box.SetRotation({p.rotation.x(), p.rotation.y(), p.rotation.z(), p.rotation.w()});
+            box.SetPosition({position.x(), position.y(), position.z()});
             box.AddComponent<platform::BoxCollider>();
             bodies_.push_back(&box.AddComponent<platform::RigidBody>());
         }
@@ -164,23 +156,24 @@ private:
 };
 
 template <typename Scene>
-void Settle(benchmark::State& state) {
+void Stack(benchmark::State& state) {
+    const int boxes = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<Scene>(true);
+        auto scene = std::make_unique<Scene>(boxes);
         state.ResumeTiming();
-        for (int i = 0; i < kSettleSteps; ++i) scene->Step();
+        for (int i = 0; i < kStackSteps; ++i) scene->Step();
         state.PauseTiming();
         state.counters["asleep"] = scene->Asleep();
         scene.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kSettleSteps);
+    state.SetItemsProcessed(state.iterations() * kStackSteps);
 }
 
 template <typename Scene>
 void Resting(benchmark::State& state) {
-    Scene scene(false);
+    Scene scene(static_cast<int>(state.range(0)));
     for (int i = 0; i < kRestSteps; ++i) scene.Step();
     for (auto _ : state) scene.Step();
     state.counters["asleep"] = scene.Asleep();
@@ -202,12 +195,16 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nMachine: %u hardware threads\n", std::thread::hardware_concurrency());
-        for (const char* scene : {"Settle", "Resting"}) {
-            const auto engine = best_.find(std::string(scene) + "/Engine");
-            const auto bullet = best_.find(std::string(scene) + "/Bullet");
-            if (engine == best_.end() || bullet == best_.end()) continue;
-            std::printf("%-8s engine %.3f ms, Bullet %.3f ms per iteration: ratio %.2f\n", scene,
-                        engine->second * 1e3, bullet->second * 1e3, engine->second / bullet->second);
+        for (const char* scene : {"Stack", "Resting"}) {
+            for (const int boxes : kSizes) {
+                const std::string suffix = "/" + std::to_string(boxes);
+                const auto engine = best_.find(std::string(scene) + "/Engine" + suffix);
+                const auto bullet = best_.find(std::string(scene) + "/Bullet" + suffix);
+                if (engine == best_.end() || bullet == best_.end()) continue;
+                std::printf("%-8s %5d boxes: engine %9.3f ms, Bullet %9.3f ms per iteration: ratio %.2f\n",
+                            scene, boxes, engine->second * 1e3, bullet->second * 1e3,
+                            engine->second / bullet->second);
+            }
         }
     }
 
@@ -218,10 +215,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("Settle/Engine", Settle<EngineScene>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Settle/Bullet", Settle<PlainScene>)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Resting/Engine", Resting<EngineScene>)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Resting/Bullet", Resting<PlainScene>)->Unit(benchmark::kMicrosecond);
+    auto sized = [](benchmark::internal::Benchmark* b, benchmark::TimeUnit unit) {
+        for (const int boxes : kSizes) b->Arg(boxes);
+        b->Unit(unit);
+    };
+    sized(benchmark::RegisterBenchmark("Stack/Engine", Stack<EngineScene>), benchmark::kMillisecond);
+    sized(benchmark::RegisterBenchmark("Stack/Bullet", Stack<PlainScene>), benchmark::kMillisecond);
+    sized(benchmark::RegisterBenchmark("Resting/Engine", Resting<EngineScene>), benchmark::kMicrosecond);
+    sized(benchmark::RegisterBenchmark("Resting/Bullet", Resting<PlainScene>), benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
