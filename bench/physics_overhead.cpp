@@ -197,9 +197,8 @@ public:
         std::printf("\nMachine: %u hardware threads\n", std::thread::hardware_concurrency());
         for (const char* scene : {"Stack", "Resting"}) {
             for (const int boxes : kSizes) {
-                const std::string suffix = "/" + std::to_string(boxes);
-                const auto engine = best_.find(std::string(scene) + "/Engine" + suffix);
-                const auto bullet = best_.find(std::string(scene) + "/Bullet" + suffix);
+                const auto engine = best_.find(Name(scene, "Engine", boxes));
+                const auto bullet = best_.find(Name(scene, "Bullet", boxes));
                 if (engine == best_.end() || bullet == best_.end()) continue;
                 std::printf("%-8s %5d boxes: engine %9.3f ms, Bullet %9.3f ms per iteration: ratio %.2f\n",
                             scene, boxes, engine->second * 1e3, bullet->second * 1e3,
@@ -209,6 +208,12 @@ public:
     }
 
 private:
+    static std::string Name(const char* scene, const char* side, int boxes) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/%s/%d", scene, side, boxes);
+        return name;
+    }
+
     std::map<std::string, double> best_;
 };
 

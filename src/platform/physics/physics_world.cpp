@@ -569,8 +569,9 @@ void PhysicsWorld::PushMovedObjects() {
 void PhysicsWorld::FixedStep(float dt) {
     PushMovedObjects();
     for (RigidBody* b : bodies_) {
-        if (b->inBullet_ && !b->builtKinematic_)
-            b->stepStartVelocity_ = FromBt(b->body_->getLinearVelocity());
+        if (!b->inBullet_) continue;
+        b->awakeInStep_ = b->body_->isActive();
+        if (!b->builtKinematic_) b->stepStartVelocity_ = FromBt(b->body_->getLinearVelocity());
     }
     dynamics_->stepSimulation(dt, 0, dt);
     WriteBack();
@@ -611,6 +612,8 @@ void PhysicsWorld::CollectCandidates() {
         if (points == 0) continue;
         const btCollisionObject& o0 = *m->getBody0();
         const btCollisionObject& o1 = *m->getBody1();
+        // Unchanged since the last step; its pairs stay as they were (see KeepsPair).
+        if (SleptThroughStep(o0) && SleptThroughStep(o1)) continue;
         Candidate current;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& point = m->getContactPoint(j);
@@ -645,6 +648,23 @@ void PhysicsWorld::CollectCandidates() {
     }
 }
 
+bool PhysicsWorld::SleptThroughStep(const btCollisionObject& object) {
+    if (object.getUserIndex() == kBodyKind)
+        return !static_cast<const RigidBody*>(object.getUserPointer())->awakeInStep_;
+    // Bullet leaves the activation of objects without a body alone during a step.
+    return object.getUserIndex() == kColliderKind && !object.isActive();
+}
+
+bool PhysicsWorld::SleptThroughStep(const Collider& collider) {
+    if (collider.asChild_)
+        return collider.body_ != nullptr && collider.body_->inBullet_ && !collider.body_->awakeInStep_;
+    return collider.inBullet_ && !collider.standalone_->isActive();
+}
+
+bool PhysicsWorld::KeepsPair(const TrackedPair& pair) {
+    return SleptThroughStep(*pair.a) && SleptThroughStep(*pair.b);
+}
+
 void PhysicsWorld::UpdateTriggers() {
     scratchPairs_.clear();
     std::size_t i = 0;
@@ -656,7 +676,12 @@ void PhysicsWorld::UpdateTriggers() {
     while (i < triggers_.size() || j < triggerCandidates_.size()) {
         if (j == triggerCandidates_.size() ||
             (i < triggers_.size() && triggers_[i].key < triggerCandidates_[j].key)) {
-            exit(triggers_[i++]);
+            const TrackedPair& p = triggers_[i++];
+            if (KeepsPair(p)) {
+                scratchPairs_.push_back(p);
+            } else {
+                exit(p);
+            }
             continue;
         }
         const Candidate& c = triggerCandidates_[j++];
@@ -682,8 +707,12 @@ void PhysicsWorld::UpdateTriggers() {
 void PhysicsWorld::UpdateContacts() {
     scratchPairs_.clear();
     std::size_t i = 0;
+    auto passOver = [&](std::size_t& k) {
+        const TrackedPair& p = contacts_[k++];
+        if (KeepsPair(p)) scratchPairs_.push_back(p);
+    };
     for (const Candidate& c : solidCandidates_) {
-        while (i < contacts_.size() && contacts_[i].key < c.key) ++i;
+        while (i < contacts_.size() && contacts_[i].key < c.key) passOver(i);
         if (i < contacts_.size() && contacts_[i].key == c.key) {
             scratchPairs_.push_back(contacts_[i++]);
             continue;
@@ -696,6 +725,7 @@ void PhysicsWorld::UpdateContacts() {
         events_.push_back({EventKind::ContactStart, p.key, p.serial, Ref<Collider>(p.a), Ref<Collider>(p.b),
                            MakeContact(c, true), MakeContact(c, false)});
     }
+    while (i < contacts_.size()) passOver(i);
     contacts_.swap(scratchPairs_);
 }
 
@@ -776,6 +806,9 @@ void PhysicsWorld::Dispatch() {
             }
         }
     }
+    // The buffer goes back for the next step unless a handler stepped the world meanwhile.
+    events.clear();
+    if (events_.empty()) events_.swap(events);
 }
 
 void PhysicsWorld::Deliver(Collider& to, RigidBody* body, const char* hook,

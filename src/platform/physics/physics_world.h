@@ -123,6 +123,13 @@ private:
     void CollectCandidates();
     void UpdateContacts();
     void UpdateTriggers();
+    /// Whether Bullet left the object's contact points alone in this step: it was asleep
+    /// throughout (a body) or is asleep (an object without a body, which Bullet never wakes).
+    static bool SleptThroughStep(const btCollisionObject& object);
+    static bool SleptThroughStep(const Collider& collider);
+    /// A tracked pair without a fresh candidate stays tracked when both sides slept through the
+    /// step, since the manifold that made it was skipped, not emptied.
+    static bool KeepsPair(const TrackedPair& pair);
     Contact MakeContact(const Candidate& c, bool forA) const;
     void Dispatch();
     bool StillTracked(const std::vector<TrackedPair>& pairs, std::uint64_t key, std::uint64_t serial) const;

@@ -106,6 +106,9 @@ private:
     std::uint64_t stamp_ = 0;
     /// Velocity at the start of the current step, for contact records.
     Vec3 stepStartVelocity_;
+    /// Whether Bullet had the body awake for the current step; when it and whatever it touches
+    /// slept through a step, Bullet left their contact points as they were.
+    bool awakeInStep_ = false;
     /// Velocities set before the Bullet body exists.
     Vec3 velocity_;
     Vec3 angularVelocity_;
