@@ -66,6 +66,48 @@ TEST_F(ContactTest, PairStayingInTouchRaisesNothingMoreUntilItSeparatesAndTouche
     EXPECT_EQ(log.contacts.size(), 2u) << "lifted off and landed again";
 }
 
+TEST_F(ContactTest, PairsStayInTouchWhileTheirBodiesSleepAndWakeAgain) {
+    Ground();
+    SceneObject& zone = StaticBox("Zone", {0, 1.5f, 0}, {3, 2, 3}, true);
+    auto crate = [&](const char* name, float y) -> SceneObject& {
+        SceneObject& o = world.CreateObject(name);
+        o.SetPosition({0, y, 0});
+        o.AddComponent<BoxCollider>();
+        o.AddComponent<RigidBody>();
+        return o;
+    };
+    SceneObject& lower = crate("Lower", 1.0f);
+    SceneObject& upper = crate("Upper", 2.02f);
+    auto& zoneLog = zone.AddComponent<Recorder>();
+    auto& lowerLog = lower.AddComponent<Recorder>();
+    auto& upperLog = upper.AddComponent<Recorder>();
+
+    Seconds(4.0f);
+    ASSERT_TRUE(lower.GetComponent<RigidBody>()->IsSleeping());
+    ASSERT_TRUE(upper.GetComponent<RigidBody>()->IsSleeping());
+    ASSERT_EQ(lowerLog.contacts.size(), 2u) << "the ground and the upper crate";
+    ASSERT_EQ(upperLog.contacts.size(), 1u);
+    ASSERT_EQ(zoneLog.enters, (std::vector<std::string>{"Lower", "Upper"}));
+
+    // Asleep for a while, then woken where they lie: still the same touches and overlaps.
+    Seconds(1.0f);
+    upper.GetComponent<RigidBody>()->WakeUp();
+    Seconds(0.5f);
+    EXPECT_FALSE(upper.GetComponent<RigidBody>()->IsSleeping());
+    EXPECT_EQ(lowerLog.contacts.size(), 2u);
+    EXPECT_EQ(upperLog.contacts.size(), 1u);
+    EXPECT_EQ(zoneLog.enters.size(), 2u);
+    EXPECT_TRUE(zoneLog.exits.empty());
+
+    // Lifted off the sleeping lower crate and out of the zone, then dropped back onto it.
+    upper.SetPosition({0, 6, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(zoneLog.exits, (std::vector<std::string>{"Upper"}));
+    Seconds(2.0f);
+    EXPECT_EQ(upperLog.contacts.size(), 2u) << "landed on the lower crate again";
+    EXPECT_EQ(lowerLog.contacts.size(), 3u);
+}
+
 TEST_F(ContactTest, DynamicBodiesHittingEachOtherBothHearIt) {
     Ground();
     SceneObject& lower = Ball("Lower", {0, 0.75f, 0}, 0.25f);
