@@ -568,14 +568,17 @@ void PhysicsWorld::PushMovedObjects() {
 
 void PhysicsWorld::FixedStep(float dt) {
     PushMovedObjects();
+    // Objects without a body are awake only for the step after they were built or moved.
+    bool anyAwake = !wokenStandalones_.empty();
     for (RigidBody* b : bodies_) {
         if (!b->inBullet_) continue;
         b->awakeInStep_ = b->body_->isActive();
+        anyAwake = anyAwake || b->awakeInStep_;
         if (!b->builtKinematic_) b->stepStartVelocity_ = FromBt(b->body_->getLinearVelocity());
     }
     dynamics_->stepSimulation(dt, 0, dt);
     WriteBack();
-    CollectCandidates();
+    CollectCandidates(anyAwake);
     events_.clear();
     UpdateTriggers();
     UpdateContacts();
@@ -599,9 +602,11 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
-void PhysicsWorld::CollectCandidates() {
+void PhysicsWorld::CollectCandidates(bool anyAwake) {
     solidCandidates_.clear();
     triggerCandidates_.clear();
+    // With everything asleep throughout the step, every manifold would be passed over below.
+    if (!anyAwake) return;
     auto push = [this](const Candidate& c) {
         (c.a->isTrigger_ || c.b->isTrigger_ ? triggerCandidates_ : solidCandidates_).push_back(c);
     };

@@ -120,7 +120,8 @@ private:
     // Stepping.
     void PushMovedObjects();
     void WriteBack();
-    void CollectCandidates();
+    /// `anyAwake`: whether any object was awake in the step; if none was, nothing changed.
+    void CollectCandidates(bool anyAwake);
     void UpdateContacts();
     void UpdateTriggers();
     /// Whether Bullet left the object's contact points alone in this step: it was asleep
