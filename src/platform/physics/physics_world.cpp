@@ -781,34 +781,32 @@ void PhysicsWorld::Dispatch() {
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
         if (a == nullptr || b == nullptr) continue;
+        // Both sides hear it, the second only while the pair is still valid after the first.
+        auto toBoth = [&](const char* hook, const std::function<bool()>& valid,
+                          const std::function<void(Component&)>& toA,
+                          const std::function<void(Component&)>& toB) {
+            Deliver(*a, a->body_, hook, valid, toA);
+            if (valid()) Deliver(*b, b->body_, hook, valid, toB);
+        };
         switch (e.kind) {
-            case EventKind::TriggerExit: {
-                auto valid = [&] { return e.a && e.b; };
-                Deliver(*a, a->body_, "OnTriggerExit", valid,
-                        [&](Component& c) { c.OnTriggerExit(*e.b.Get()); });
-                if (!valid()) break;
-                Deliver(*b, b->body_, "OnTriggerExit", valid,
-                        [&](Component& c) { c.OnTriggerExit(*e.a.Get()); });
+            case EventKind::TriggerExit:
+                toBoth(
+                    "OnTriggerExit", [&] { return e.a && e.b; },
+                    [&](Component& c) { c.OnTriggerExit(*e.b.Get()); },
+                    [&](Component& c) { c.OnTriggerExit(*e.a.Get()); });
                 break;
-            }
-            case EventKind::TriggerEnter: {
-                auto valid = [&] { return e.a && e.b && StillTracked(triggers_, e.key, e.serial); };
-                Deliver(*a, a->body_, "OnTriggerEnter", valid,
-                        [&](Component& c) { c.OnTriggerEnter(*e.b.Get()); });
-                if (!valid()) break;
-                Deliver(*b, b->body_, "OnTriggerEnter", valid,
-                        [&](Component& c) { c.OnTriggerEnter(*e.a.Get()); });
+            case EventKind::TriggerEnter:
+                toBoth(
+                    "OnTriggerEnter", [&] { return e.a && e.b && StillTracked(triggers_, e.key, e.serial); },
+                    [&](Component& c) { c.OnTriggerEnter(*e.b.Get()); },
+                    [&](Component& c) { c.OnTriggerEnter(*e.a.Get()); });
                 break;
-            }
-            case EventKind::ContactStart: {
-                auto valid = [&] { return e.a && e.b && StillTracked(contacts_, e.key, e.serial); };
-                Deliver(*a, a->body_, "OnContactStart", valid,
-                        [&](Component& c) { c.OnContactStart(e.forA); });
-                if (!valid()) break;
-                Deliver(*b, b->body_, "OnContactStart", valid,
-                        [&](Component& c) { c.OnContactStart(e.forB); });
+            case EventKind::ContactStart:
+                toBoth(
+                    "OnContactStart", [&] { return e.a && e.b && StillTracked(contacts_, e.key, e.serial); },
+                    [&](Component& c) { c.OnContactStart(e.forA); },
+                    [&](Component& c) { c.OnContactStart(e.forB); });
                 break;
-            }
         }
     }
     // The buffer goes back for the next step unless a handler stepped the world meanwhile.
