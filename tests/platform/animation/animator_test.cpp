@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/log.h"
+#include "platform/math/vec3_expect.h"
 #include "platform/time/headless_app.h"
 
 namespace platform {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 /// A warrior with an arm and a hand; "attack" swings the arm and pops the hand for 0.5 s.
 class AnimatorTest : public ::testing::Test {

@@ -5,16 +5,13 @@
 #include "platform/base/log.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/math/vec3_expect.h"
 #include "platform/time/headless_app.h"
 
 namespace platform {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 /// A render camera driven by an animator with three states, each a fixed virtual camera.
 class CameraStateAnimatorTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include "platform/base/error.h"
 #include "platform/camera/screen.h"
+#include "platform/math/vec3_expect.h"
 #include "platform/scene/world.h"
 
 namespace platform {
@@ -14,11 +15,7 @@ namespace {
 
 constexpr float kTan30 = 0.57735027f;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::ExpectNear;
 
 class CameraTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/mat4.h"
+#include "platform/math/vec3_expect.h"
 
 namespace platform {
 namespace {
@@ -13,10 +14,9 @@ void ExpectIdentity(const Mat4& m, float tolerance) {
     }
 }
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
+using test::ExpectNear;
+void ExpectNear(Vec3 actual, Vec3 expected) {
+    ExpectNear(actual, expected, 1e-5f);
 }
 
 TEST(Mat4, ColumnMajorLayoutAsOpenGLTakesIt) {

@@ -4,6 +4,7 @@
 
 #include "platform/math/quat.h"
 #include "platform/math/random.h"
+#include "platform/math/vec3_expect.h"
 
 namespace platform {
 namespace {
@@ -21,10 +22,9 @@ void ExpectSameRotation(Quat a, Quat b, float degrees = 1e-3f) {
     }
 }
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+using test::ExpectNear;
+void ExpectNear(Vec3 actual, Vec3 expected) {
+    ExpectNear(actual, expected, 1e-5f);
 }
 
 // Read-back angles compare modulo 360: 359.99997 and 0 are the same angle. NaN means "any".

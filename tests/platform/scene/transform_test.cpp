@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "platform/math/vec3_expect.h"
 #include "platform/time/headless_app.h"
 
 namespace platform {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+using test::ExpectNear;
+void ExpectNear(Vec3 actual, Vec3 expected) {
+    ExpectNear(actual, expected, 1e-4f);
 }
 
 class TransformTest : public ::testing::Test {
