@@ -39,6 +39,7 @@ namespace platform {
 class Component;
 class ContentCheck;
 class SceneObject;
+struct ContentValue;
 struct TypeInfo;
 
 /// What kind of value a field holds.
@@ -113,6 +114,11 @@ struct FieldInfo {
     /// Address of the field inside an object of the owning type (for a component, pass
     /// `TypeInfo::self(component)`, never the `Component*` itself).
     std::function<void*(void*)> address;
+    /// What is wrong with an authored value that fits the type ("" when it is fine): content
+    /// rules such as "not negative", checked wherever the value is read.
+    std::function<std::string(const ContentValue&)> rule;
+    /// A component or data asset that does not author this field is broken content.
+    bool required = false;
 };
 
 /// A registered component or record type.
@@ -293,6 +299,17 @@ public:
         info_.checks.push_back([check = std::move(check)](const void* object, const ContentCheck& context) {
             check(*static_cast<const T*>(object), context);
         });
+        return *this;
+    }
+
+    /// A content rule for the field registered last (see `FieldInfo::rule`, field_rules.h).
+    TypeBuilder& Rule(std::function<std::string(const ContentValue&)> rule) {
+        info_.fields.back().rule = std::move(rule);
+        return *this;
+    }
+    /// The field registered last must be authored.
+    TypeBuilder& Required() {
+        info_.fields.back().required = true;
         return *this;
     }
 
