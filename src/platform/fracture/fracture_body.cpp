@@ -246,7 +246,14 @@ void FractureBody::OnContactStart(const Contact& contact) {
     if (broken_) return;
     const RigidBody* other = contact.rigidBody.Get();
     if (other == nullptr || other->IsKinematic()) return;
-    const float blow = other->Mass() * contact.relativeVelocity.Magnitude();
+    // Only the closing speed along the contact normal strikes; a body sliding past along a face
+    // (a neighbour knocked out of the row) only rubs.
+    Vec3 closing = contact.relativeVelocity;
+    if (!contact.points.empty()) {
+        const Vec3 normal = contact.points.front().normal;
+        closing = normal * std::max(0.0f, Vec3::Dot(contact.relativeVelocity, normal));
+    }
+    const float blow = other->Mass() * closing.Magnitude();
     if (blow < releaseImpulse_) return;
     const bool wasHeld = !released_;
     Release();
@@ -254,7 +261,7 @@ void FractureBody::OnContactStart(const Contact& contact) {
     if (wasHeld) {
         if (RigidBody* body = Body()) {
             const Vec3 at = contact.points.empty() ? body->WorldCenterOfMass() : contact.points.front().point;
-            body->AddForceAtPosition(contact.relativeVelocity * other->Mass(), at, ForceMode::Impulse);
+            body->AddForceAtPosition(closing * other->Mass(), at, ForceMode::Impulse);
         }
     }
     AddDamage(impactDamage_ * (blow - releaseImpulse_));
