@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/field_rules.h"
 #include "platform/fracture/fracture_body.h"
 #include "platform/scene/scene_object.h"
 
@@ -12,7 +13,9 @@ namespace Core::Bastions {
 void BastionBlock::Reflect(platform::TypeBuilder<BastionBlock>& type) {
     // The rest is the state of a block in play.
     type.Field("_isDistructedDistance", &BastionBlock::_isDistructedDistance)
-        .Field("_destroyDistance", &BastionBlock::_destroyDistance);
+        .Rule(platform::FieldRules::Positive)
+        .Field("_destroyDistance", &BastionBlock::_destroyDistance)
+        .Rule(platform::FieldRules::Positive);
 }
 
 void BastionBlock::Initialize() {

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/bastions/bastion_block.h"
+#include "core/bastions/bastion_unit_spawnpoint.h"
 #include "core/debugging/debug_drawer.h"
 #include "platform/base/error.h"
+#include "platform/content/field_rules.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/debug_lines.h"
 #include "platform/scene/scene_object.h"
@@ -21,9 +23,15 @@ constexpr float kSweepSphereSeconds = 0.01f;
 }  // namespace
 
 void BastionPart::Reflect(platform::TypeBuilder<BastionPart>& type) {
+    // A part with no blocks has no health to speak of: it is refused as content.
     type.Field("_vulnerablePosition", &BastionPart::_vulnerablePosition)
+        .Required()
+        .Field("_unitSpawnpoints", &BastionPart::_unitSpawnpoints)
         .Field("_blocks", &BastionPart::_blocks)
-        .Field("_dieThreshold", &BastionPart::_dieThreshold);
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required()
+        .Field("_dieThreshold", &BastionPart::_dieThreshold)
+        .Rule(platform::FieldRules::NotNegative);
 }
 
 platform::Vec3 BastionPart::VulnerablePosition() const {

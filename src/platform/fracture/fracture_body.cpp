@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/content/field_rules.h"
 #include "platform/fracture/fracture_piece.h"
 #include "platform/fracture/fracture_pieces.h"
 #include "platform/physics/box_collider.h"
@@ -66,10 +67,15 @@ Vec3 AbsScale(Vec3 s) {
 
 void FractureBody::Reflect(TypeBuilder<FractureBody>& type) {
     type.Field("releaseImpulse", &FractureBody::releaseImpulse_)
+        .Rule(FieldRules::NotNegative)
         .Field("toughness", &FractureBody::toughness_)
+        .Rule(FieldRules::Positive)
         .Field("impactDamage", &FractureBody::impactDamage_)
+        .Rule(FieldRules::NotNegative)
         .Field("pieces", &FractureBody::pieces_)
+        .Rule(FieldRules::Positive)
         .Field("pieceLifetime", &FractureBody::pieceLifetime_)
+        .Rule(FieldRules::NotNegative)
         .Field("releasesResting", &FractureBody::releasesResting_);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/content/field_rules.h"
 #include "platform/fracture/fracture_body.h"
 #include "platform/fracture/fracture_error.h"
 #include "platform/fracture/fracture_piece.h"
@@ -41,10 +42,14 @@ float DistanceToBody(const RigidBody& body, Vec3 point) {
 
 void FractureGun::Reflect(TypeBuilder<FractureGun>& type) {
     type.Field("maxDistance", &FractureGun::maxDistance_)
+        .Rule(FieldRules::NotNegative)
         .Field("target", &FractureGun::target_)
         .Field("radius", &FractureGun::radius_)
+        .Rule(FieldRules::NotNegative)
         .Field("strength", &FractureGun::strength_)
-        .Field("damage", &FractureGun::damage_);
+        .Rule(FieldRules::NotNegative)
+        .Field("damage", &FractureGun::damage_)
+        .Rule(FieldRules::NotNegative);
 }
 
 FractureShot FractureGun::Shoot() {
