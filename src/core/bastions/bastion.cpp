@@ -78,8 +78,9 @@ bool Bastion::HasFreeSpawnpoints(WarriorType type) const {
 }
 
 void Bastion::ThrowNoFreeSpawnpoints() const {
-    throw platform::ArgumentOutOfRangeError("Bastion [" + GetObject().Name() +
-                                            "] doesn't have free spawnpoints. Use HasFreeSpawnpoints() to check");
+    throw platform::ArgumentOutOfRangeError(
+        "Bastion [" + GetObject().Name() +
+        "] doesn't have free spawnpoints. Use HasFreeSpawnpoints() to check");
 }
 
 BastionUnitSpawnpoint& Bastion::GetFreeSpawnpoint(WarriorType type) const {
@@ -168,7 +169,8 @@ void Bastion::Attack(IBastion& bastion, const AttackTerms& attackTerms, AttackCa
                      AttackCallback attackDone) {
     _isFirstAttack = true;
     if (auto* anchor = _cameraAverageTarget.Get()) anchor->Unlock();
-    _healthStopChangeDetector = std::make_shared<BastionHealthStopChangeDetector>(bastion, kHealthStopChangingTime);
+    _healthStopChangeDetector =
+        std::make_shared<BastionHealthStopChangeDetector>(bastion, kHealthStopChangingTime);
     _onAttackDone = std::move(attackDone);
     for (Warriors::IWarrior* warrior : Warriors()) {
         if (warrior->WarriorType() == WarriorType::ExplosiveBarrel) continue;
@@ -201,21 +203,24 @@ void Bastion::OnAttackDone(Warriors::IWarrior& warrior, Warriors::IWarriorProjec
         _isFirstAttack = false;
     }
     if (projectile != nullptr && anchor != nullptr) RemoveTarget(*anchor, projectile->Transform());
-    const auto it = std::find_if(_attackingWarriors.begin(), _attackingWarriors.end(),
-                                 [&warrior](const platform::Ref<Warriors::IWarrior>& w) { return w.Get() == &warrior; });
+    const auto it =
+        std::find_if(_attackingWarriors.begin(), _attackingWarriors.end(),
+                     [&warrior](const platform::Ref<Warriors::IWarrior>& w) { return w.Get() == &warrior; });
     if (it != _attackingWarriors.end()) _attackingWarriors.erase(it);
     // Warriors whose object went away without reporting no longer hold the attack up.
-    std::erase_if(_attackingWarriors, [](const platform::Ref<Warriors::IWarrior>& w) { return w.Get() == nullptr; });
-    platform::Log::Info("OnAttackDone: attacking warriors count: " + std::to_string(_attackingWarriors.size()) +
-                        " \n " + GetAllAttackingWarriorsDebug());
+    std::erase_if(_attackingWarriors,
+                  [](const platform::Ref<Warriors::IWarrior>& w) { return w.Get() == nullptr; });
+    platform::Log::Info("OnAttackDone: attacking warriors count: " +
+                        std::to_string(_attackingWarriors.size()) + " \n " + GetAllAttackingWarriorsDebug());
     if (!_attackingWarriors.empty()) return;
     RequestHealthStopDetection();
 }
 
 void Bastion::RemoveTarget(CameraSystem::Utils::CameraAverageTarget& anchor, platform::SceneObject& target) {
     auto& targets = anchor.Targets();
-    const auto it = std::find_if(targets.begin(), targets.end(),
-                                 [&target](const platform::Ref<platform::SceneObject>& t) { return t.Get() == &target; });
+    const auto it =
+        std::find_if(targets.begin(), targets.end(),
+                     [&target](const platform::Ref<platform::SceneObject>& t) { return t.Get() == &target; });
     if (it != targets.end()) targets.erase(it);
 }
 
@@ -228,7 +233,8 @@ void Bastion::RequestHealthStopDetection() {
 std::string Bastion::GetAllAttackingWarriorsDebug() const {
     std::string text;
     for (const platform::Ref<Warriors::IWarrior>& warriorRef : _attackingWarriors) {
-        if (const Warriors::IWarrior* warrior = warriorRef.Get()) text += WarriorTypeName(warrior->WarriorType()) + "\n";
+        if (const Warriors::IWarrior* warrior = warriorRef.Get())
+            text += WarriorTypeName(warrior->WarriorType()) + "\n";
     }
     return text;
 }
@@ -239,7 +245,8 @@ void Bastion::OnEnemyBastionHealthStopped() {
     const std::shared_ptr<BastionHealthStopChangeDetector> detector = std::move(_healthStopChangeDetector);
     AttackCallback onAttackDone = _onAttackDone;
     if (onAttackDone) onAttackDone(*this);
-    if (auto* anchor = _cameraAverageTarget.Get()) anchor->MoveDelayPosition(GetObject().Position(), kCameraReturnDelay);
+    if (auto* anchor = _cameraAverageTarget.Get())
+        anchor->MoveDelayPosition(GetObject().Position(), kCameraReturnDelay);
 }
 
 void Bastion::Update() {
