@@ -95,13 +95,15 @@ TEST_F(BastionGarrison, ADeadWarriorFreesItsSlotOnceAndABarrelCountsAsGarrison) 
     bastion.AddWarrior(second);
     bastion.AddWarrior(barrel);
     int countChanges = 0;
+    std::vector<std::size_t> seen;
     bastion.WarriorsCountChanged().Subscribe([&](Core::Bastions::IBastion& b) {
         ++countChanges;
-        EXPECT_EQ(b.Warriors().size(), 2u);  // subscribers see the new state
+        seen.push_back(b.Warriors().size());
     });
 
     first.Die();
     EXPECT_EQ(countChanges, 1);
+    EXPECT_EQ(seen, std::vector<std::size_t>{2}) << "subscribers see the garrison without the dead";
     EXPECT_EQ(bastion.Warriors(), (std::vector<IWarrior*>{&second, &barrel}));
     first.Die();  // a repeated death of a warrior no longer in the garrison changes nothing
     EXPECT_EQ(countChanges, 1);

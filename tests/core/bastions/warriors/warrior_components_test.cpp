@@ -59,7 +59,7 @@ TEST_F(WarriorSelfFeeder, WalksStraightInWithoutCollidingAndArrivesInTheFirstFra
 
     app.Step(58);
     EXPECT_EQ(Arrivals(), 0);
-    EXPECT_NEAR(warrior.GetObject().Position().x, 10.05f - 58.0f / 6.0f, 1e-3f);
+    EXPECT_NEAR(warrior.GetObject().Position().x, 58.0f / 6.0f, 1e-3f);
     EXPECT_FALSE(ColliderOn(warrior)) << "no arrow may kill a warrior on its way in";
     EXPECT_EQ(SpawnEffects(), 0);
 
@@ -67,7 +67,7 @@ TEST_F(WarriorSelfFeeder, WalksStraightInWithoutCollidingAndArrivesInTheFirstFra
     EXPECT_EQ(Arrivals(), 1);
     EXPECT_EQ(arrived, &warrior);
     EXPECT_EQ(collidersOnAtArrival, 0) << "colliders come back on after the arrival callback";
-    EXPECT_NEAR(warrior.GetObject().Position().x, 10.05f - 59.0f / 6.0f, 1e-3f);
+    EXPECT_NEAR(warrior.GetObject().Position().x, 59.0f / 6.0f, 1e-3f) << "the arrival frame still steps";
     EXPECT_FALSE(feeder.IsPlaying());
     EXPECT_TRUE(ColliderOn(warrior));
     EXPECT_FALSE(warrior.GetComponent<platform::RigidBody>()->IsKinematic());
@@ -91,13 +91,16 @@ TEST_F(WarriorSelfFeeder, AShortWalkLandsOnTheEndAndReportsTheFrameAfter) {
 
 TEST_F(WarriorSelfFeeder, ForceFeedPutsTheWarriorThereAtOnceAndAnUninitialisedFeederNeverWalks) {
     TestWarrior& warrior = MakeWarrior(WarriorType::Stickman);
-    WarriorDefaultSelfFeeder& feeder = FeederOf(warrior);
-    feeder.Feed({0, 1, 0}, {5, 1, 0}, Count());
-    feeder.ForceFeed({3, 2, 1});
+    warrior.GetComponent<platform::RigidBody>()->SetIsKinematic(true);
+    warrior.GetComponent<platform::Collider>()->SetEnabled(false);
+    FeederOf(warrior).ForceFeed({3, 2, 1});
     ExpectVec(warrior.GetObject().Position(), {3, 2, 1});
     EXPECT_FALSE(warrior.GetComponent<platform::RigidBody>()->IsKinematic());
     EXPECT_FALSE(ColliderOn(warrior)) << "colliders are left as they were";
+    app.Step(10);
+    ExpectVec(warrior.GetObject().Position(), {3, 2, 1});
     EXPECT_EQ(Arrivals(), 0);
+    EXPECT_EQ(SpawnEffects(), 0);
 
     platform::SceneObject& object = world.CreateObject("Unready");
     object.AddComponent<platform::RigidBody>().SetUseGravity(false);
