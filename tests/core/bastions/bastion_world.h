@@ -108,6 +108,7 @@ protected:
         return *object.GetComponent<Bastion>();
     }
 
+public:
     /// A warrior of that type standing at `position`, its body dynamic and its collider on.
     TestWarrior& MakeWarrior(WarriorType type, platform::Vec3 position = {0, 30, 0}) {
         platform::SceneObject& object = world.CreateObject("Warrior " + std::to_string(warriors.size()));
@@ -128,6 +129,7 @@ protected:
         return warrior;
     }
 
+protected:
     /// Moves every block of the part a long way off, as a blast would, and lets the part see it.
     void Wreck(BastionPart& part) {
         for (const auto& block : part.Blocks()) block->GetObject().SetPosition({0, -100, 0});
