@@ -37,7 +37,9 @@
 namespace platform {
 
 class Component;
+class ContentCheck;
 class SceneObject;
+struct ContentValue;
 struct TypeInfo;
 
 /// What kind of value a field holds.
@@ -112,6 +114,11 @@ struct FieldInfo {
     /// Address of the field inside an object of the owning type (for a component, pass
     /// `TypeInfo::self(component)`, never the `Component*` itself).
     std::function<void*(void*)> address;
+    /// What is wrong with an authored value that fits the type ("" when it is fine): content
+    /// rules such as "not negative", checked wherever the value is read.
+    std::function<std::string(const ContentValue&)> rule;
+    /// A component or data asset that does not author this field is broken content.
+    bool required = false;
 };
 
 /// A registered component or record type.
@@ -127,6 +134,9 @@ struct TypeInfo {
     std::function<bool(const Component&)> isInstance;
     /// Components: the address field accessors take (the most derived object), from the base.
     std::function<void*(Component*)> self;
+    /// Checks beyond the field types, run on a stand-in with the authored values (the address
+    /// `self` gives) by `siegeball validate` and whenever a template or scene is built.
+    std::vector<std::function<void(const void* object, const ContentCheck& check)>> checks;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
@@ -283,7 +293,27 @@ public:
         return *this;
     }
 
-    /// Fields of a base class, registered by that base's own `Reflect`.
+    /// A content check beyond the field types (a value out of its range, a part missing on the
+    /// object): `check(stand-in, context)` reports what is wrong through the context.
+    TypeBuilder& Check(std::function<void(const T&, const ContentCheck&)> check) {
+        info_.checks.push_back([check = std::move(check)](const void* object, const ContentCheck& context) {
+            check(*static_cast<const T*>(object), context);
+        });
+        return *this;
+    }
+
+    /// A content rule for the field registered last (see `FieldInfo::rule`, field_rules.h).
+    TypeBuilder& Rule(std::function<std::string(const ContentValue&)> rule) {
+        info_.fields.back().rule = std::move(rule);
+        return *this;
+    }
+    /// The field registered last must be authored.
+    TypeBuilder& Required() {
+        info_.fields.back().required = true;
+        return *this;
+    }
+
+    /// Fields and checks of a base class, registered by that base's own `Reflect`.
     template <typename Base>
     TypeBuilder& Inherit() {
         TypeInfo baseInfo;
@@ -295,6 +325,12 @@ public:
                 return baseAddress(static_cast<Base*>(static_cast<T*>(object)));
             };
             info_.fields.push_back(std::move(f));
+        }
+        for (auto& check : baseInfo.checks) {
+            info_.checks.push_back(
+                [baseCheck = std::move(check)](const void* object, const ContentCheck& context) {
+                    baseCheck(static_cast<const Base*>(static_cast<const T*>(object)), context);
+                });
         }
         return *this;
     }

@@ -6,11 +6,17 @@ SIEGEBALL_COMPONENT(Core::UI::Screens::Game::UIGameScreen, "UIGameScreen")
 
 namespace Core::UI::Screens::Game {
 
-// No authored fields yet: the inputs and displays are registered here when they are added.
-void UIGameScreen::Reflect(platform::TypeBuilder<UIGameScreen>&) {}
+void UIGameScreen::Reflect(platform::TypeBuilder<UIGameScreen>& type) {
+    type.Field("_launcherInput", &UIGameScreen::_launcherInput);
+}
 
 void UIGameScreen::Initialize(platform::Ref<platform::Camera> camera) {
     _camera = std::move(camera);
+    if (LauncherTouchInput* input = _launcherInput.Get()) input->Initialize(_camera);
+}
+
+BallSystem::Launch::ILauncherInput& UIGameScreen::LauncherInput() const {
+    return _launcherInput.Value();
 }
 
 }  // namespace Core::UI::Screens::Game
