@@ -1,5 +1,6 @@
 #include "platform/physics/physics_settings.h"
 
+#include "platform/content/field_rules.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 
@@ -9,9 +10,13 @@ namespace platform {
 
 void PhysicsSettings::Reflect(TypeBuilder<PhysicsSettings>& type) {
     type.Field("solverIterations", &PhysicsSettings::solverIterations_)
+        .Rule(FieldRules::Positive)
         .Field("linearSleepSpeed", &PhysicsSettings::linearSleepSpeed_)
+        .Rule(FieldRules::NotNegative)
         .Field("angularSleepSpeed", &PhysicsSettings::angularSleepSpeed_)
-        .Field("timeBeforeSleep", &PhysicsSettings::timeBeforeSleep_);
+        .Rule(FieldRules::NotNegative)
+        .Field("timeBeforeSleep", &PhysicsSettings::timeBeforeSleep_)
+        .Rule(FieldRules::NotNegative);
 }
 
 void PhysicsSettings::OnEnable() {
