@@ -5,13 +5,13 @@
 #include <iostream>
 #include <string>
 
+#include "app/demo_scene.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/camera/camera_state_animator.h"
 #include "platform/input/input.h"
 #include "platform/input/window.h"
 #include "platform/input/window_app.h"
-#include "platform/render/demo_scene.h"
 #include "platform/scene/world.h"
 #include "platform/time/headless_app.h"
 #include "platform/ui/button.h"
@@ -59,7 +59,7 @@ int PlayHeadless(AppServices& services, const std::string& reason) {
     platform::World& world = app.GetWorld();
     services.Prepare(world);
     services.Analytics().Initialize();
-    const platform::DemoScene scene = platform::BuildDemoScene(world);
+    const DemoScene scene = BuildDemoScene(world);
     std::cout << "headless: seed " << services.Seed() << ", level " << services.StartLevel() << "\n";
     std::cout << "headless: the game's scenes are not built yet; running the renderer demo scene\n";
     auto seconds = [&] { return world.Time().time; };
@@ -120,7 +120,7 @@ int RunPlay(AppServices& services) {
         platform::WindowApp app(window, renderer);
         services.Prepare(app.GetWorld());
         services.Analytics().Initialize();
-        platform::BuildDemoScene(app.GetWorld());
+        BuildDemoScene(app.GetWorld());
         platform::Log::Info("The game's scenes are not built yet: showing the renderer demo scene");
         app.Run(play.frames);
     } catch (const platform::Error& e) {
