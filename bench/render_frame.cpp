@@ -5,12 +5,14 @@
 // the number of cores. Needs an OpenGL context: run under Xvfb, or with
 // SDL_VIDEODRIVER=offscreen (Mesa through EGL). `BM_RenderPasses` waits for the GPU after
 // each pass and reports the median time of each; its frames are slower than whole frames,
-// whose passes overlap.
+// whose passes overlap. `bench_render_frame --shot=FILE.png` writes the picture the frames
+// show (with shadows and UI) and exits, for comparing how the scene looks.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -143,6 +145,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["drawn"] = stats.drawnObjects;
     state.counters["culled"] = stats.culledObjects;
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_map_drawn"] = stats.shadowMapDrawn ? 1 : 0;
     state.counters["glyphs"] = stats.glyphs;
     state.counters["ui_triangles"] = stats.uiTriangles;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -173,6 +176,15 @@ void BM_RenderPasses(benchmark::State& state) {
     state.counters["ui_ms"] = Percentile(ui, 0.5);
 }
 
+int WriteShot(const char* path) {
+    World world;
+    BuildScene(world, true, true);
+    OffscreenRenderer renderer(world, kWidth, kHeight);
+    for (int i = 0; i < 30; ++i) world.Frame(kFrameTime);
+    renderer.ReadLastFrame().SavePng(path);
+    return 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RenderPasses)
@@ -192,4 +204,13 @@ BENCHMARK(BM_RenderFrame)
     ->MinTime(3.0)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--shot=", 7) == 0) return WriteShot(argv[i] + 7);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -76,6 +76,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     casterBounds_.clear();
     transparent_.clear();
     shadowsOn_ = light.shadows;
+    redrawShadows_ = false;
 
     const Frustum frustum(view.viewProjection);
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
@@ -119,6 +120,12 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         lightViewProjection_ = ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_,
                                                    shadowMap_.Size(), &shadowTexel_);
         SortCasters(lightViewProjection_, stats);
+        redrawShadows_ = !ShadowMapCurrent();
+        if (redrawShadows_) {
+            drawnLightViewProjection_ = lightViewProjection_;
+            drawnCasters_ = castersByMesh_;
+            shadowMapHeld_ = true;
+        }
         const Mat4 bias = Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
         shadowMatrix_ = bias * lightViewProjection_;
     }
@@ -127,10 +134,14 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
 
+    if (!shadowsOn_) shadowMapHeld_ = false;
     upload_.clear();
     for (int mesh = 0; mesh < kSlots; ++mesh) {
-        casterRanges_[mesh] = {upload_.size(), castersByMesh_[mesh].size()};
-        upload_.insert(upload_.end(), castersByMesh_[mesh].begin(), castersByMesh_[mesh].end());
+        // A kept shadow map needs no casters uploaded.
+        const std::size_t casters = redrawShadows_ && shadowsOn_ ? castersByMesh_[mesh].size() : 0;
+        casterRanges_[mesh] = {upload_.size(), casters};
+        upload_.insert(upload_.end(), castersByMesh_[mesh].begin(),
+                       castersByMesh_[mesh].begin() + static_cast<std::ptrdiff_t>(casters));
         // Near first within a batch, so that the depth test spares the shading of what is hidden.
         auto& opaque = opaque_[mesh];
         std::sort(opaque.begin(), opaque.end(),
@@ -163,8 +174,24 @@ void MeshPass::SortCasters(const Mat4& lightViewProjection, RenderStats& stats) 
     }
 }
 
+bool MeshPass::ShadowMapCurrent() const {
+    if (!shadowMapHeld_) return false;
+    if (std::memcmp(drawnLightViewProjection_.m.data(), lightViewProjection_.m.data(),
+                    sizeof(float) * lightViewProjection_.m.size()) != 0)
+        return false;
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
+        const std::vector<MeshInstance>& now = castersByMesh_[mesh];
+        const std::vector<MeshInstance>& drawn = drawnCasters_[mesh];
+        if (now.size() != drawn.size()) return false;
+        if (!now.empty() && std::memcmp(now.data(), drawn.data(), now.size() * sizeof(MeshInstance)) != 0)
+            return false;
+    }
+    return true;
+}
+
 void MeshPass::DrawShadows(RenderStats& stats) {
-    if (!shadowsOn_) return;
+    if (!shadowsOn_ || !redrawShadows_) return;
+    stats.shadowMapDrawn = true;
     shadowMap_.BeginDraw();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

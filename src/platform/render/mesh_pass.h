@@ -24,7 +24,8 @@ public:
 
     /// Gathers, culls and uploads this frame's instances, and fits the shadow map.
     void Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats);
-    /// Draws the casters into the shadow map (when the light casts shadows).
+    /// Draws the casters into the shadow map (when the light casts shadows and the map does not
+    /// hold them already: it is drawn again only when the light's box or a caster changed).
     void DrawShadows(RenderStats& stats);
     /// Draws the opaque instances into the bound target.
     void DrawOpaque(const RenderView& view, const LightSetup& light, RenderStats& stats);
@@ -50,6 +51,8 @@ private:
     void UseMeshShader(const RenderView& view, const LightSetup& light);
     /// Keeps the casters the light's box holds, each in the batch of the detail its shadow needs.
     void SortCasters(const Mat4& lightViewProjection, RenderStats& stats);
+    /// Whether the shadow map holds this frame's casters seen through this frame's light box.
+    bool ShadowMapCurrent() const;
 
     std::array<std::unique_ptr<GpuMesh>, kSlots> meshes_;
     ShaderProgram meshShader_;
@@ -75,6 +78,12 @@ private:
     Mat4 shadowMatrix_;
     float shadowTexel_ = 0.0f;
     bool shadowsOn_ = false;
+    // What the shadow map was last drawn with: while neither the light's box nor any caster
+    // (its batch, transform or colour) changes, the map is kept and the casters are not drawn.
+    bool shadowMapHeld_ = false;
+    bool redrawShadows_ = false;
+    Mat4 drawnLightViewProjection_;
+    std::array<std::vector<MeshInstance>, kSlots> drawnCasters_;
 };
 
 }  // namespace platform
