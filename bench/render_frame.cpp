@@ -9,6 +9,7 @@
 // show (with shadows and UI) and exits, for comparing how the scene looks.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -115,6 +116,17 @@ double ResidentMegabytes() {
     return 0;
 }
 
+// CPU time of the whole process (every llvmpipe thread included), in milliseconds: unlike the
+// wall time it hardly depends on what else the machine is running.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](timeval t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
@@ -131,6 +143,7 @@ void BM_RenderFrame(benchmark::State& state) {
     glFinish();
     std::vector<double> frameMs;
     using Clock = std::chrono::steady_clock;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = Clock::now();
         world.Frame(kFrameTime);
@@ -140,6 +153,7 @@ void BM_RenderFrame(benchmark::State& state) {
     const RenderStats& stats = renderer.GetRenderer().Stats();
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(frameMs.size());
     state.counters["rss_MB"] = ResidentMegabytes();
     state.counters["cores"] = std::thread::hardware_concurrency();
     state.counters["drawn"] = stats.drawnObjects;

@@ -17,7 +17,8 @@ class World;
 
 /// Draws the scene's mesh renderers: culled against the camera, batched into one instanced
 /// draw per shape and detail level (opaque), shadow-mapped by the sun, see-through ones sorted
-/// back to front. Objects that cover little of the view are drawn with the low-detail mesh.
+/// back to front. Round shapes are cut as finely as their size on screen (or in the shadow
+/// map) needs: the smaller they show, the fewer triangles.
 class MeshPass {
 public:
     MeshPass(GlslDialect dialect, int shadowMapSize);
@@ -37,8 +38,8 @@ private:
         std::size_t first = 0;
         std::size_t count = 0;
     };
-    /// A mesh of one shape at one detail level: shape * 2 + (low ? 1 : 0).
-    static constexpr int kSlots = kPrimitiveMeshCount * 2;
+    /// A mesh of one shape at one detail level: shape * kMeshDetailCount + detail.
+    static constexpr int kSlots = kPrimitiveMeshCount * kMeshDetailCount;
     struct Transparent {
         int slot;
         float distance;
@@ -46,6 +47,7 @@ private:
     };
     struct Caster {
         int shape;
+        float radius;  // of its round part, for the detail its shadow needs
         MeshInstance instance;
     };
     void UseMeshShader(const RenderView& view, const LightSetup& light);
