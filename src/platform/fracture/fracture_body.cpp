@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/content/content_check.h"
 #include "platform/content/field_rules.h"
 #include "platform/fracture/fracture_piece.h"
 #include "platform/fracture/fracture_pieces.h"
@@ -77,6 +78,13 @@ void FractureBody::Reflect(TypeBuilder<FractureBody>& type) {
         .Field("pieceLifetime", &FractureBody::pieceLifetime_)
         .Rule(FieldRules::NotNegative)
         .Field("releasesResting", &FractureBody::releasesResting_);
+    type.Check([](const FractureBody&, const ContentCheck& check) {
+        // The body it holds and frees, and the box it splits.
+        if (check.Object().GetComponent<RigidBody>() == nullptr)
+            check.Fault("", "needs a RigidBody on its object");
+        if (check.Object().GetComponent<BoxCollider>() == nullptr)
+            check.Fault("", "needs a BoxCollider on its object");
+    });
 }
 
 RigidBody* FractureBody::Body() const {
