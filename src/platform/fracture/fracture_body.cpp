@@ -271,14 +271,25 @@ void FractureBody::OnContactStart(const Contact& contact) {
     if (blow < releaseImpulse_) return;
     const bool wasHeld = !released_;
     Release();
-    // A held body met the blow as a wall; now free, it takes the momentum it stopped.
-    if (wasHeld) {
-        if (RigidBody* body = Body()) {
-            const Vec3 at = contact.points.empty() ? body->WorldCenterOfMass() : contact.points.front().point;
-            body->AddForceAtPosition(closing * other->Mass(), at, ForceMode::Impulse);
-        }
-    }
+    if (wasHeld)
+        ShareBlow(*contact.rigidBody.Get(), closing,
+                  contact.points.empty() ? nullptr : &contact.points.front().point);
     AddDamage(impactDamage_ * (blow - releaseImpulse_));
+}
+
+void FractureBody::ShareBlow(RigidBody& other, Vec3 closing, const Vec3* at) {
+    RigidBody* body = Body();
+    if (body == nullptr) return;
+    // The step met the blow with this body held, as a wall, and stopped the other one. Now free,
+    // the two go on together as after a dead blow: the striker keeps its share of the momentum
+    // and this body takes the rest. Handing it all over would pass the blow whole down a row of
+    // touching blocks and fling the last one off the far end.
+    const float together = other.Mass() + body->Mass();
+    if (!(together > 0.0f)) return;
+    const Vec3 common = closing * (other.Mass() / together);
+    body->AddForceAtPosition(common * body->Mass(), at != nullptr ? *at : body->WorldCenterOfMass(),
+                             ForceMode::Impulse);
+    other.AddForce(common * other.Mass(), ForceMode::Impulse);
 }
 
 }  // namespace platform
