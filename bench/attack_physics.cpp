@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,6 +52,13 @@ constexpr int kArrows = 10;
 constexpr float kArrowGap = 0.05f;
 constexpr float kBarrelGap = 0.3f;
 
+/// CPU time of the calling thread, in milliseconds.
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// Notes when each physics step starts and ends: one is added to the world before the physics
 /// system and one after it, so that the time between them is the physics step alone.
 class StepClock : public platform::WorldSystem {
@@ -58,15 +66,22 @@ public:
     explicit StepClock(StepClock* start = nullptr) : start_(start) {}
     void FixedStep(float) override {
         const Clock::time_point now = Clock::now();
+        const double cpu = ThreadMilliseconds();
         if (start_ == nullptr) {
             at = now;
+            cpuAt = cpu;
             return;
         }
         steps.push_back(std::chrono::duration<double, std::milli>(now - start_->at).count());
+        cpuSteps.push_back(cpu - start_->cpuAt);
     }
 
     Clock::time_point at;
+    double cpuAt = 0.0;
+    /// Wall time of each step, and the CPU time this thread spent in it (which leaves out the
+    /// time other programs on a busy machine took the core away).
     std::vector<double> steps;
+    std::vector<double> cpuSteps;
 
 private:
     StepClock* start_;
@@ -145,6 +160,7 @@ public:
     }
 
     const std::vector<double>& Steps() const { return end_.steps; }
+    const std::vector<double>& CpuSteps() const { return end_.cpuSteps; }
 
     std::vector<double> frames;
     int peakMoving = 0;
@@ -213,6 +229,7 @@ double Quantile(std::vector<double> values, double q) {
 
 struct Figures {
     std::vector<double> steps;
+    std::vector<double> cpuSteps;
     std::vector<double> frames;
     int peakMoving = 0;
     int peakPieces = 0;
@@ -235,6 +252,7 @@ void Attack(benchmark::State& state) {
         state.PauseTiming();
         Figures& all = All();
         all.steps.insert(all.steps.end(), scene->Steps().begin(), scene->Steps().end());
+        all.cpuSteps.insert(all.cpuSteps.end(), scene->CpuSteps().begin(), scene->CpuSteps().end());
         all.frames.insert(all.frames.end(), scene->frames.begin(), scene->frames.end());
         all.peakMoving = std::max(all.peakMoving, scene->peakMoving);
         all.peakPieces = std::max(all.peakPieces, scene->peakPieces);
@@ -248,6 +266,7 @@ void Attack(benchmark::State& state) {
     state.counters["step_median_ms"] = Quantile(all.steps, 0.5);
     state.counters["step_p99_ms"] = Quantile(all.steps, 0.99);
     state.counters["step_worst_ms"] = Quantile(all.steps, 1.0);
+    state.counters["cpu_step_worst_ms"] = Quantile(all.cpuSteps, 1.0);
     state.counters["frame_worst_ms"] = Quantile(all.frames, 1.0);
 }
 
@@ -269,6 +288,9 @@ int main(int argc, char** argv) {
         "ms)\n",
         all.steps.size(), all.steps.size() / static_cast<std::size_t>(kAttackSeconds / 0.02f + 0.5f),
         kAttackSeconds, Quantile(all.steps, 0.5), Quantile(all.steps, 0.99), Quantile(all.steps, 1.0));
+    std::printf(
+        "CPU time in the step (no time lost to other programs): median %.3f ms, p99 %.3f ms, worst %.3f ms\n",
+        Quantile(all.cpuSteps, 0.5), Quantile(all.cpuSteps, 0.99), Quantile(all.cpuSteps, 1.0));
     std::printf("whole frames: median %.3f ms, worst %.3f ms\n", Quantile(all.frames, 0.5),
                 Quantile(all.frames, 1.0));
     std::printf(

@@ -93,7 +93,7 @@ private:
     float releaseImpulse_ = 3.0f;
     float toughness_ = 1.0f;
     float impactDamage_ = 0.02f;
-    int pieces_ = 4;
+    int pieces_ = 3;
     float pieceLifetime_ = 3.0f;
     bool releasesResting_ = true;
 
