@@ -24,6 +24,9 @@ public:
     platform::AnalyticsClient* Analytics = nullptr;
     /// Where vibrations go; none plays nothing.
     platform::IHapticsPlayer* Haptics = nullptr;
+    /// The zero-based level to start at instead of the saved one (a command-line choice, not
+    /// saved); negative: the saved level.
+    int StartLevel = -1;
 
 private:
     platform::World* _world;
