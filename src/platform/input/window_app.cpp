@@ -50,6 +50,7 @@ void WindowApp::RunFrame() {
     SyncScreenSize();
     world_.Frame(delta);
     window_->SwapBuffers();
+    lastPresented_ = Clock::now();
     Pace(start);
 }
 
