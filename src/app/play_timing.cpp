@@ -83,7 +83,8 @@ void PlayTiming::Watch(platform::World& world) {
 void PlayTiming::OnLoad(const platform::SceneLoadTiming& timing) {
     if (loads_.empty()) loads_.push_back({});
     Load& load = loads_.back();
-    load.path += (load.path.empty() ? "" : ", ") + timing.debugName;
+    if (!load.path.empty()) load.path += ", ";
+    load.path += timing.debugName;
     load.mainThreadMs += timing.waitMs + timing.buildMs + timing.callbackMs;
     // The new objects start in the frame after.
     load.framesAfter = 2;
