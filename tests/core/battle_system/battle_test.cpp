@@ -65,11 +65,11 @@ class FakeWarrior : public platform::Object,
                     public IWarrior,
                     public Core::Bastions::Warriors::IWarriorSelfFeeder {
 public:
-    FakeWarrior(Journal& journal, WarriorType type) : journal_(journal), type_(type) {}
+    FakeWarrior(Journal& journal, ::Core::Bastions::WarriorType type) : journal_(journal), type_(type) {}
 
     platform::Event<IWarrior&>& Died() override { return died_; }
     IWarriorSelfFeeder& SelfFeeder() override { return *this; }
-    WarriorType WarriorType() const override { return type_; }
+    ::Core::Bastions::WarriorType WarriorType() const override { return type_; }
     void AttachToSpawnPoint(BastionUnitSpawnpoint&, platform::Quat) override {}
     void Attack(const AttackTerms&, AttackCallback, AttackCallback) override {}
     void DestroySelf() override { journal_.push_back("warrior destroyed"); }
@@ -210,7 +210,7 @@ public:
           prefab_(std::move(prefab)),
           bastion_(bastion),
           warriors(journal),
-          shot(journal, Name()) {}
+          shot(journal, prefab_.TeamData().DisplayName()) {}
 
     const std::string& Name() const { return prefab_.TeamData().DisplayName(); }
 
@@ -242,10 +242,6 @@ public:
     /// The ball reaches the respawn zone.
     void EndThrow() { ended_(record); }
 
-    mutable FakeWarriorsFactory warriors;
-    mutable FakeShotInput shot;
-    ThrowResult record;
-
 private:
     Journal& journal_;
     mutable Core::Teams::TeamPrefab prefab_;
@@ -256,6 +252,11 @@ private:
     Core::BallSystem::IBall* ball_ = nullptr;
     ThrowStarted started_;
     ThrowEnded ended_;
+
+public:
+    mutable FakeWarriorsFactory warriors;
+    mutable FakeShotInput shot;
+    ThrowResult record;
 };
 
 class FakeDisplays : public Core::BattleSystem::IBattleDisplays,
@@ -304,6 +305,17 @@ protected:
         settings._unitsSpawnPosition = {0, 1, 0};
         const Core::BattleSystem::BattleFactory factory(settings, *launchers, *cameras, *fxPlayer);
         battle = factory.CreateBattle({player.get(), enemy.get()}, launcherAt, *player, displays);
+        Subscribe();
+    }
+
+    /// A fresh battle between the fixture's teams, its moments written to the journal.
+    void NewBattle() {
+        battle = std::make_unique<Battle>(std::vector<ITeam*>{player.get(), enemy.get()}, *launchers,
+                                          launcherAt, settings, *cameras, *fxPlayer, *player, displays);
+        Subscribe();
+    }
+
+    void Subscribe() {
         battle->End.Subscribe([this](const BattleEndArguments& end) { journal.push_back(end.ToString()); });
         battle->AttackStart.Subscribe([this](IBastion&, IBastion&) { journal.push_back("AttackStart"); });
         battle->AttackInputApplied.Subscribe([this] { journal.push_back("AttackInputApplied"); });
@@ -348,8 +360,9 @@ protected:
     Core::Points::PointObject& Point(const std::string& kind) {
         platform::SceneObject& object =
             Loader().Instantiate(platform::AssetRef{"templates/points/" + kind + ".json"});
-        object.SetName(kind);
-        return *object.GetComponentInChildren<Core::Points::PointObject>();
+        auto& point = *object.GetComponentInChildren<Core::Points::PointObject>();
+        point.GetObject().SetName(kind);
+        return point;
     }
 
     /// A whole throw by `team` that hits the given points.
@@ -436,8 +449,8 @@ TEST_F(BattleTest, AnEmptyThrowGoesStraightToAimingWithoutWatchingTheBastion) {
     Throw(*player, {});
     EXPECT_TRUE(Has(journal, "Player aims"));
     EXPECT_EQ(CameraState(), "Shooting");
-    EXPECT_FALSE(log.Contains(platform::LogLevel::Info, "Watching bastion of team: "));
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Info,
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Log, "Watching bastion of team: "));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Log,
                              "Ball thrown by team: Player. With result: \n Points Collected: 0"));
 }
 
@@ -453,8 +466,7 @@ TEST_F(BattleTest, OnlyABombPointMakesTheArrowsExplosive) {
     };
     for (const Case& c : cases) {
         journal.clear();
-        battle = std::make_unique<Battle>(std::vector<ITeam*>{player.get(), enemy.get()}, *launchers,
-                                          launcherAt, settings, *cameras, *fxPlayer, *player, displays);
+        NewBattle();
         playerBastion->warriors.clear();
         battle->Start();
         Throw(*player, c.points);
@@ -476,7 +488,7 @@ TEST_F(BattleTest, ATeamWithoutWarriorsSkipsItsAttackAndTheNextTeamMovesAtOnce) 
     EXPECT_TRUE(Has(journal, "Enemy throws"));
     EXPECT_EQ(journal.back(), "Player stops aiming") << "the input is disabled after the turn passed on";
     EXPECT_TRUE(
-        log.Contains(platform::LogLevel::Info,
+        log.Contains(platform::LogLevel::Log,
                      "Team: [Player] doesn't have enough (at least 1) Warriors to attack. Current team "
                      "Warriors: 0"));
     // The badge is left as it was shown for the skipped attack.
@@ -501,8 +513,7 @@ TEST_F(BattleTest, TheBattleEndsWhenAtMostOneBastionStands) {
         journal.clear();
         playerBastion->alive = enemyBastion->alive = true;
         playerBastion->warriors.clear();
-        battle = std::make_unique<Battle>(std::vector<ITeam*>{player.get(), enemy.get()}, *launchers,
-                                          launcherAt, settings, *cameras, *fxPlayer, *player, displays);
+        NewBattle();
         battle->Start();
         Throw(*player, {"stickman_point"});
         WalkAllIn(*player);
@@ -530,8 +541,7 @@ TEST_F(BattleTest, InitialWarriorsFillFreeStickmanSlotsAndTheSurplusIsDestroyed)
         *playerBastion);
     player->TeamData().BallFactory().Initalize(World(), *fxPlayer);
     playerBastion->initialWarriors = 3;
-    battle = std::make_unique<Battle>(std::vector<ITeam*>{player.get(), enemy.get()}, *launchers, launcherAt,
-                                      settings, *cameras, *fxPlayer, *player, displays);
+    NewBattle();
     battle->Start();
     ASSERT_EQ(player->warriors.made.size(), 3u) << "the third is made, then no fourth";
     EXPECT_EQ(playerBastion->warriors.size(), 2u);
