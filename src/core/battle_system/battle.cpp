@@ -1,16 +1,15 @@
 #include "core/battle_system/battle.h"
 
 #include <string>
-#include <utility>
 
 #include "core/ball_system/i_ball.h"
 #include "core/ball_system/i_ball_factory.h"
 #include "core/ball_system/launch/i_launcher.h"
 #include "core/ball_system/launch/launcher_factory.h"
-#include "core/bastions/attack_terms.h"
 #include "core/bastions/attack_trajectory.h"
 #include "core/bastions/bastion_unit_spawnpoint.h"
 #include "core/bastions/i_bastion.h"
+#include "core/bastions/warrior_type.h"
 #include "core/bastions/warriors/i_warrior.h"
 #include "core/bastions/warriors/i_warrior_self_feeder.h"
 #include "core/bastions/warriors/i_warriors_factory.h"
@@ -20,7 +19,6 @@
 #include "core/battle_system/i_point_collecting_effect.h"
 #include "core/camera_system/camera_controller.h"
 #include "core/points/point_bomb_object.h"
-#include "core/points/point_object.h"
 #include "core/teams/bastion_shoot_slingshot_result.h"
 #include "core/teams/i_bastion_shoot_slingshot_input.h"
 #include "core/teams/i_team.h"
@@ -38,64 +36,55 @@ const std::string& NameOf(const Teams::ITeam& team) {
 
 }  // namespace
 
-template <typename F>
-auto Battle::Guarded(F step) {
-    return [this, alive = std::weak_ptr<const bool>(_alive), step = std::move(step)](auto&&... args) {
-        // A team, input or bastion may still answer a battle that has been stopped or is gone.
-        if (alive.expired() || _isStopped) return;
-        step(std::forward<decltype(args)>(args)...);
-    };
-}
-
-Battle::Battle(TeamList teams, BallSystem::Launch::LauncherFactory& launcherFactory,
+Battle::Battle(const std::vector<Teams::ITeam*>& teams, BallSystem::Launch::LauncherFactory& launcherFactory,
                platform::Vec3 launcherPosition, const BattleSettings& settings,
                CameraSystem::CameraController& cameraController, const FX::FXPlayer& fxPlayer,
-               std::shared_ptr<Teams::ITeam> playerTeam, IBattleDisplays& battleDisplays)
-    : _teams(std::move(teams)),
-      _settings(settings),
-      _launcherFactory(&launcherFactory),
+               Teams::ITeam& playerTeam, IBattleDisplays& battleDisplays)
+    : _settings(settings),
+      _launcherFactory(launcherFactory),
       _launcherPosition(launcherPosition),
       _cameraController(&cameraController),
-      _fxPlayer(&fxPlayer),
-      _playerTeam(std::move(playerTeam)),
-      _battleDisplays(&battleDisplays),
-      _warriorsFeeder(fxPlayer, settings.UnitsSpawnPosition()) {}
-
-Battle::~Battle() {
-    if (_collectingResult != nullptr)
-        _collectingResult->PointsCollectedUpdated.Unsubscribe(_pointsCollectedToken);
+      _fxPlayer(fxPlayer),
+      _playerTeam(&playerTeam),
+      _battleDisplays(battleDisplays),
+      _warriorsFeeder(fxPlayer, settings.UnitsSpawnPosition()) {
+    for (Teams::ITeam* team : teams) _teams.emplace_back(team);
 }
 
 void Battle::Start() {
     _currentTeamMove = 0;
-    for (const auto& team : _teams) {
-        team->SetLauncher(_launcherFactory->Create(_launcherPosition, team->LauncherInput()));
-        AddInitialWarriorsToBastion(*team);
-    }
     std::vector<Teams::ITeam*> teams;
-    for (const auto& team : _teams) teams.push_back(team.get());
-    _battleDisplays->BastionWarriorsDisplay().OnBattleStart(teams);
-    _battleDisplays->ArrowTypeDisplay().Hide();
+    for (int i = 0; i < TeamsCount(); ++i) {
+        Teams::ITeam& team = GetTeam(i);
+        team.SetLauncher(_launcherFactory.Create(_launcherPosition, team.LauncherInput()));
+        AddInitialWarriorsToBastion(team);
+        teams.push_back(&team);
+    }
+    _battleDisplays.BastionWarriorsDisplay().OnBattleStart(teams);
+    _battleDisplays.ArrowTypeDisplay().Hide();
     MakeMove();
 }
 
+Battle::~Battle() {
+    StopWatchingResult();
+}
+
 void Battle::Stop() {
-    // A second stop would reset teams whose objects the first one already destroyed.
-    if (_isStopped) return;
-    _isStopped = true;
     _warriorsFeeder.DestroySelf();
-    if (_collectingResult != nullptr) {
-        _collectingResult->PointsCollectedUpdated.Unsubscribe(_pointsCollectedToken);
-        _collectingResult = nullptr;
+    // What a team, a bastion or the aiming input still calls back after this is ignored, and a
+    // throw record that outlives the battle no longer reaches it.
+    _alive.reset();
+    StopWatchingResult();
+    for (const platform::Ref<Teams::ITeam>& team : _teams) {
+        if (Teams::ITeam* alive = team.Get()) alive->ResetSelf();
     }
-    for (const auto& team : _teams) team->ResetSelf();
 }
 
 void Battle::AddInitialWarriorsToBastion(Teams::ITeam& team) {
     for (int i = 0; i < team.Bastion().InitialWarriorsCount(); ++i) {
         Bastions::IBastion& bastion = team.Bastion();
         Bastions::Warriors::IWarrior& warrior =
-            team.WarriorsFactory().Create(Bastions::WarriorType::Stickman, *_fxPlayer, bastion);
+            team.WarriorsFactory().Create(Bastions::WarriorType::Stickman, _fxPlayer, bastion);
         if (!bastion.HasFreeSpawnpoints(warrior.WarriorType())) {
             warrior.DestroySelf();
             return;
@@ -116,94 +105,91 @@ void Battle::MakeMove() {
     platform::Log::Info("Team: " + NameOf(team) + " making move.");
     BallSystem::Launch::ILauncher* launcher = team.Launcher();
     if (launcher == nullptr) throw platform::NullReferenceError();
-    _cameraController->OnLauncherActive(*launcher);
+    Cameras().OnLauncherActive(*launcher);
 }
 
 void Battle::OnBallThrowStart(BallSystem::IBall& ball, const ThrowResult& throwResult) {
-    _collectingResult = throwResult;
-    _pointsCollectedToken = throwResult->PointsCollectedUpdated.Subscribe(
-        Guarded([this](Teams::TeamBallThrowResult& result, int count) {
+    _watchedResult = throwResult;
+    _collectingSubscription =
+        throwResult->PointsCollectedUpdated.Subscribe([this](Teams::TeamBallThrowResult& result, int count) {
             OnCollectedPointsCountChanged(result, count);
-        }));
-    _cameraController->OnBallAppears(ball);
+        });
+    Cameras().OnBallAppears(ball);
 }
 
-void Battle::OnCollectedPointsCountChanged(Teams::TeamBallThrowResult& throwResult, int) {
+void Battle::OnCollectedPointsCountChanged(Teams::TeamBallThrowResult& throwResult, int /*count*/) {
     const auto& points = throwResult.CollectedPoints();
     if (points.empty()) return;
     Points::PointObject* last = points.back().Get();
-    // A point that has gone with its level scene has nothing left to fly from.
+    // A point unloaded with its level has nothing left to fly from.
     if (last == nullptr) return;
-    _battleDisplays->PointCollectingEffect().PlayCollecting(*last, GetTeam(_currentTeamMove));
+    _battleDisplays.PointCollectingEffect().PlayCollecting(*last, GetTeam(_currentTeamMove));
 }
 
 void Battle::OnBallThrown(const ThrowResult& throwResult) {
-    Teams::ITeam* thrower = throwResult->Team.Get();
+    const Teams::ITeam* thrower = throwResult->Team.Get();
     platform::Log::Info(
-        "Ball thrown by team: " + (thrower != nullptr ? NameOf(*thrower) : std::string()) +
+        "Ball thrown by team: " + (thrower ? NameOf(*thrower) : std::string()) +
         ". With result: \n Points Collected: " + std::to_string(throwResult->CollectedPointsCount()));
-    throwResult->PointsCollectedUpdated.Unsubscribe(_pointsCollectedToken);
-    _pointsCollectedToken = 0;
-    _collectingResult = nullptr;
+    StopWatchingResult();
     ApplyThrowResult(throwResult);
 }
 
 void Battle::ApplyThrowResult(const ThrowResult& result) {
     if (result->CollectedPointsCount() != 0) {
-        _cameraController->OnBastionWatch(GetTeam(_currentTeamMove).Bastion());
-        Teams::ITeam* thrower = result->Team.Get();
-        platform::Log::Info("Watching bastion of team: " +
-                            (thrower != nullptr ? NameOf(*thrower) : std::string()));
+        Cameras().OnBastionWatch(GetTeam(_currentTeamMove).Bastion());
+        const Teams::ITeam* thrower = result->Team.Get();
+        platform::Log::Info("Watching bastion of team: " + (thrower ? NameOf(*thrower) : std::string()));
     }
     _warriorsFeeder.Feed(result, Guarded([this](const ThrowResult& fed) { OnThrowResultApplied(fed); }));
 }
 
 void Battle::OnThrowResultApplied(const ThrowResult& throwResult) {
-    const std::shared_ptr<Teams::ITeam> currentTeam = _teams[static_cast<std::size_t>(_currentTeamMove)];
-    const std::shared_ptr<Teams::ITeam> teamToAttack =
-        _teams[static_cast<std::size_t>(GetNextTeamIndex(_currentTeamMove))];
-    _cameraController->OnShoot();
-    _battleDisplays->ArrowTypeDisplay().Show(IsThrowResultExplosive(throwResult));
-    if (!AttackStart.Empty()) AttackStart.Raise(currentTeam->Bastion(), teamToAttack->Bastion());
-    currentTeam->BastionShootSlingshotInput().Enable(
-        Guarded(
-            [this, throwResult, currentTeam, teamToAttack](const Teams::BastionShootSlingshotResult& result) {
-                OnShootResult(throwResult, currentTeam, teamToAttack, result);
-            }),
-        currentTeam->Bastion(), teamToAttack->Bastion());
+    Teams::ITeam& currentTeam = GetTeam(_currentTeamMove);
+    Teams::ITeam& teamToAttack = GetTeam(GetNextTeamIndex(_currentTeamMove));
+    Cameras().OnShoot();
+    _battleDisplays.ArrowTypeDisplay().Show(IsThrowResultExplosive(*throwResult));
+    AttackStart.Raise(currentTeam.Bastion(), teamToAttack.Bastion());
+    // The teams outlive every step of their battle, and a turn that has passed on by the time
+    // the shot arrives must still disable the input of the team that aimed.
+    platform::Ref<Teams::ITeam> shooter(&currentTeam);
+    platform::Ref<Teams::ITeam> defender(&teamToAttack);
+    currentTeam.BastionShootSlingshotInput().Enable(
+        Guarded([this, throwResult, shooter, defender](const Teams::BastionShootSlingshotResult& result) {
+            AttackInputApplied.Raise();
+            AttackBastion(GetAttackTerms(throwResult, defender.Value(), result));
+            if (Teams::ITeam* team = shooter.Get()) team->BastionShootSlingshotInput().Disable();
+        }),
+        currentTeam.Bastion(), teamToAttack.Bastion());
 }
 
-void Battle::OnShootResult(const ThrowResult& throwResult, const std::shared_ptr<Teams::ITeam>& currentTeam,
-                           const std::shared_ptr<Teams::ITeam>& teamToAttack,
-                           const Teams::BastionShootSlingshotResult& result) {
-    if (!AttackInputApplied.Empty()) AttackInputApplied.Raise();
-    AttackBastion(GetAttackTerms(throwResult, *teamToAttack, result));
-    // The attack may already have passed the turn on; the input of this team is done either way.
-    currentTeam->BastionShootSlingshotInput().Disable();
+bool Battle::IsThrowResultExplosive(const Teams::TeamBallThrowResult& throwResult) {
+    for (const platform::Ref<Points::PointObject>& point : throwResult.CollectedPoints()) {
+        if (dynamic_cast<const Points::PointBombObject*>(point.Get()) != nullptr) return true;
+    }
+    return false;
 }
 
-Bastions::AttackTerms Battle::GetAttackTerms(
-    const ThrowResult& throwResult, Teams::ITeam& teamToAttack,
-    const Teams::BastionShootSlingshotResult& bastionShootSlingshotResult) const {
-    return Bastions::AttackTerms(Bastions::AttackTrajectory(bastionShootSlingshotResult.Direction(),
-                                                            bastionShootSlingshotResult.Power()),
-                                 &teamToAttack.Bastion(), IsThrowResultExplosive(throwResult));
+Bastions::AttackTerms Battle::GetAttackTerms(const ThrowResult& throwResult, Teams::ITeam& teamToAttack,
+                                             const Teams::BastionShootSlingshotResult& shootResult) const {
+    return Bastions::AttackTerms(Bastions::AttackTrajectory(shootResult.Direction(), shootResult.Power()),
+                                 &teamToAttack.Bastion(), IsThrowResultExplosive(*throwResult));
 }
 
 void Battle::AttackBastion(const Bastions::AttackTerms& attackTerms) {
     platform::Log::Info("Throw result applied");
     Teams::ITeam& team = GetTeam(_currentTeamMove);
     Teams::ITeam& defender = GetTeam(GetNextTeamIndex(_currentTeamMove));
-    const std::size_t warriors = team.Bastion().Warriors().size();
-    if (warriors == 0) {
+    const auto warriorsCount = team.Bastion().Warriors().size();
+    if (warriorsCount == 0) {
         platform::Log::Info("Team: [" + NameOf(team) +
                             "] doesn't have enough (at least 1) Warriors to attack. Current team Warriors: " +
-                            std::to_string(warriors));
+                            std::to_string(warriorsCount));
         NextMoveTeam();
         return;
     }
-    _battleDisplays->ArrowTypeDisplay().Hide();
-    _cameraController->OnBastionWatch(team.Bastion());
+    _battleDisplays.ArrowTypeDisplay().Hide();
+    Cameras().OnBastionWatch(team.Bastion());
     platform::Log::Info("Watching bastion of team: " + NameOf(team));
     team.Bastion().Attack(defender.Bastion(), attackTerms,
                           Guarded([this](Bastions::IBastion& bastion) { OnBastionAttackStarted(bastion); }),
@@ -213,11 +199,11 @@ void Battle::AttackBastion(const Bastions::AttackTerms& attackTerms) {
 }
 
 void Battle::OnBastionAttackStarted(Bastions::IBastion& bastion) {
-    _cameraController->OnAttackStart(bastion);
+    Cameras().OnAttackStart(bastion);
 }
 
-void Battle::OnBastionAttackDone(Bastions::IBastion&) {
-    if (!AttackDone.Empty()) AttackDone.Raise();
+void Battle::OnBastionAttackDone(Bastions::IBastion& /*bastion*/) {
+    AttackDone.Raise();
     NextMoveTeam();
 }
 
@@ -227,25 +213,25 @@ void Battle::NextMoveTeam() {
 }
 
 bool Battle::TryEndBattle() {
-    std::shared_ptr<Teams::ITeam> alive;
-    int aliveCount = 0;
-    for (const auto& team : _teams) {
-        if (!team->Bastion().IsAlive()) continue;
-        ++aliveCount;
-        alive = team;
+    Teams::ITeam* winner = nullptr;
+    int alive = 0;
+    for (int i = 0; i < TeamsCount(); ++i) {
+        if (!GetTeam(i).Bastion().IsAlive()) continue;
+        ++alive;
+        winner = &GetTeam(i);
     }
-    if (aliveCount >= 2) return false;
-    // When no bastion stands, a mutual destruction counts as the player's win.
-    const BattleEndArguments arguments(aliveCount == 1 ? alive : _playerTeam);
-    _isEnded = true;
+    if (alive >= 2) return false;
+    // Both bastions down together counts as the player's win.
+    if (alive == 0) winner = &_playerTeam.Value();
+    const BattleEndArguments arguments(*winner);
     platform::Log::Info("Battle Done with BattleEndArguments: " + arguments.ToString());
-    if (!End.Empty()) End.Raise(arguments);
-    _cameraController->OnBattleDone();
+    End.Raise(arguments);
+    Cameras().OnBattleDone();
     return true;
 }
 
 Teams::ITeam& Battle::GetTeam(int index) const {
-    return *_teams[static_cast<std::size_t>(index)];
+    return _teams.at(static_cast<std::size_t>(index)).Value();
 }
 
 int Battle::GetNextTeamIndex(int currentIndex) const {
@@ -253,11 +239,16 @@ int Battle::GetNextTeamIndex(int currentIndex) const {
     return next < TeamsCount() ? next : 0;
 }
 
-bool Battle::IsThrowResultExplosive(const ThrowResult& throwResult) {
-    for (const auto& point : throwResult->CollectedPoints()) {
-        if (dynamic_cast<const Points::PointBombObject*>(point.Get()) != nullptr) return true;
+void Battle::StopWatchingResult() {
+    if (_collectingSubscription && _watchedResult) {
+        _watchedResult->PointsCollectedUpdated.Unsubscribe(*_collectingSubscription);
     }
-    return false;
+    _collectingSubscription.reset();
+    _watchedResult.reset();
+}
+
+CameraSystem::CameraController& Battle::Cameras() const {
+    return _cameraController.Value();
 }
 
 }  // namespace Core::BattleSystem

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/bastions/attack_terms.h"
 #include "core/battle_system/battle_end_arguments.h"
 #include "core/battle_system/battle_settings.h"
 #include "core/battle_system/warriors_feeder.h"
 #include "platform/base/event.h"
+#include "platform/base/ref.h"
 #include "platform/math/vec3.h"
 
 namespace Core::BallSystem {
@@ -16,9 +19,8 @@ namespace Core::BallSystem::Launch {
 class LauncherFactory;
 }
 namespace Core::Bastions {
-class AttackTerms;
 class IBastion;
-}  // namespace Core::Bastions
+}
 namespace Core::CameraSystem {
 class CameraController;
 }
@@ -35,26 +37,25 @@ namespace Core::BattleSystem {
 
 class IBattleDisplays;
 
-/// One level's fight, in turns: the moving team throws, the points it collected run into its
-/// bastion as warriors, it aims, its warriors attack the next team's bastion, and the turn
-/// passes on. After every attack the battle ends when at most one bastion is still alive.
-/// Every step runs inside a callback of a team, the feeder, an aiming input or a bastion.
+/// One level's fight, in moves: the moving team throws, its points become warriors in its
+/// bastion, it aims, its bastion attacks the next team's, and the next team moves, until at
+/// most one bastion stands. It never waits: each step runs inside a callback of a team, the
+/// feeder, the aiming input or the bastion.
 class Battle {
 public:
-    using TeamList = std::vector<std::shared_ptr<Teams::ITeam>>;
     using ThrowResult = std::shared_ptr<Teams::TeamBallThrowResult>;
 
-    /// The services must outlive the battle; the teams are shared with the controller.
-    Battle(TeamList teams, BallSystem::Launch::LauncherFactory& launcherFactory,
+    /// The teams move in the order given. Teams and the camera controller are held weakly; the
+    /// launcher factory, the effect player and the game screen's displays outlive the battle.
+    Battle(const std::vector<Teams::ITeam*>& teams, BallSystem::Launch::LauncherFactory& launcherFactory,
            platform::Vec3 launcherPosition, const BattleSettings& settings,
            CameraSystem::CameraController& cameraController, const FX::FXPlayer& fxPlayer,
-           std::shared_ptr<Teams::ITeam> playerTeam, IBattleDisplays& battleDisplays);
+           Teams::ITeam& playerTeam, IBattleDisplays& battleDisplays);
     ~Battle();
-    // Pending callbacks of the teams, the feeder and the bastions point back at this object.
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
-    /// Raised once when the battle is decided.
+    /// Raised once, when the battle is decided.
     platform::Event<const BattleEndArguments&> End;
     /// The moving team's warriors are in place and its aiming begins (attacker, defender).
     platform::Event<Bastions::IBastion&, Bastions::IBastion&> AttackStart;
@@ -63,18 +64,14 @@ public:
     /// The attacking bastion reports its attack done.
     platform::Event<> AttackDone;
 
-    /// Gives each team a launcher at the level's marker, fills each bastion with its initial
-    /// stickmen and makes the first move.
+    /// Gives every team its launcher and initial warriors and makes the first move.
     void Start();
-    /// Ends the battle's activity from any state: the feeder is marked destroyed and every
-    /// team reset. Callbacks that still arrive for a stopped battle are ignored.
+    /// Ends the battle's activity in any state: the feeder ignores what is still walking in
+    /// and every team is reset. A stopped battle is not started again.
     void Stop();
 
-    const TeamList& Teams() const { return _teams; }
     /// Zero-based index of the team that moves now.
     int CurrentTeamMove() const { return _currentTeamMove; }
-    bool IsStopped() const { return _isStopped; }
-    bool IsEnded() const { return _isEnded; }
 
 private:
     int TeamsCount() const { return static_cast<int>(_teams.size()); }
@@ -85,12 +82,8 @@ private:
     void OnBallThrown(const ThrowResult& throwResult);
     void ApplyThrowResult(const ThrowResult& result);
     void OnThrowResultApplied(const ThrowResult& throwResult);
-    void OnShootResult(const ThrowResult& throwResult, const std::shared_ptr<Teams::ITeam>& currentTeam,
-                       const std::shared_ptr<Teams::ITeam>& teamToAttack,
-                       const Teams::BastionShootSlingshotResult& result);
-    Bastions::AttackTerms GetAttackTerms(
-        const ThrowResult& throwResult, Teams::ITeam& teamToAttack,
-        const Teams::BastionShootSlingshotResult& bastionShootSlingshotResult) const;
+    Bastions::AttackTerms GetAttackTerms(const ThrowResult& throwResult, Teams::ITeam& teamToAttack,
+                                         const Teams::BastionShootSlingshotResult& shootResult) const;
     void AttackBastion(const Bastions::AttackTerms& attackTerms);
     void OnBastionAttackStarted(Bastions::IBastion& bastion);
     void OnBastionAttackDone(Bastions::IBastion& bastion);
@@ -99,28 +92,36 @@ private:
     Teams::ITeam& GetTeam(int index) const;
     int GetNextTeamIndex(int currentIndex) const;
     void AddInitialWarriorsToBastion(Teams::ITeam& team);
-    static bool IsThrowResultExplosive(const ThrowResult& throwResult);
+    static bool IsThrowResultExplosive(const Teams::TeamBallThrowResult& throwResult);
 
-    /// Wraps a step so that it runs only while this battle exists and has not been stopped.
-    template <typename F>
-    auto Guarded(F step);
+    CameraSystem::CameraController& Cameras() const;
+    void StopWatchingResult();
 
-    const TeamList _teams;
-    const BattleSettings _settings;
-    BallSystem::Launch::LauncherFactory* _launcherFactory;
+    /// Wraps a step handed to a team, the feeder, the aiming input or a bastion, so that it does
+    /// nothing once the battle is stopped or gone.
+    template <typename Step>
+    auto Guarded(Step step) {
+        return [alive = std::weak_ptr<int>(_alive), step](auto&&... args) {
+            if (alive.expired()) return;
+            step(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+    std::vector<platform::Ref<Teams::ITeam>> _teams;
+    BattleSettings _settings;
+    BallSystem::Launch::LauncherFactory& _launcherFactory;
     platform::Vec3 _launcherPosition;
-    CameraSystem::CameraController* _cameraController;
-    const FX::FXPlayer* _fxPlayer;
-    std::shared_ptr<Teams::ITeam> _playerTeam;
-    IBattleDisplays* _battleDisplays;
+    platform::Ref<CameraSystem::CameraController> _cameraController;
+    const FX::FXPlayer& _fxPlayer;
+    platform::Ref<Teams::ITeam> _playerTeam;
+    IBattleDisplays& _battleDisplays;
     WarriorsFeeder _warriorsFeeder;
     int _currentTeamMove = 0;
-    /// The throw result whose collecting updates play effects; none outside a throw.
-    ThrowResult _collectingResult;
-    platform::SubscriptionToken _pointsCollectedToken = 0;
-    bool _isStopped = false;
-    bool _isEnded = false;
-    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
+    /// The record whose updates play the collecting effect, and the subscription to it.
+    ThrowResult _watchedResult;
+    std::optional<platform::SubscriptionToken> _collectingSubscription;
+    /// Lives from construction to `Stop`; the steps handed out hold it weakly.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 }  // namespace Core::BattleSystem

@@ -1,18 +1,14 @@
 #include "core/battle_system/battle_end_arguments.h"
 
-#include <utility>
-
 #include "core/teams/i_team.h"
 #include "core/teams/team_data.h"
 
 namespace Core::BattleSystem {
 
-BattleEndArguments::BattleEndArguments(std::shared_ptr<Teams::ITeam> winnerTeam)
-    : WinnerTeam(std::move(winnerTeam)) {}
+BattleEndArguments::BattleEndArguments(Teams::ITeam& winnerTeam) : WinnerTeam(&winnerTeam) {}
 
 std::string BattleEndArguments::ToString() const {
-    return "WinnerTeam: " +
-           (WinnerTeam != nullptr ? WinnerTeam->TeamData().DisplayName() : std::string("null"));
+    return "WinnerTeam: " + WinnerTeam->TeamData().DisplayName();
 }
 
 }  // namespace Core::BattleSystem

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
+
+#include "platform/base/ref.h"
 
 namespace Core::Teams {
 class ITeam;
@@ -9,15 +10,15 @@ class ITeam;
 
 namespace Core::BattleSystem {
 
-/// How a battle ended: the team that won it.
+/// What the battle reports when it is decided: the team that won.
 class BattleEndArguments {
 public:
-    explicit BattleEndArguments(std::shared_ptr<Teams::ITeam> winnerTeam);
+    explicit BattleEndArguments(Teams::ITeam& winnerTeam);
 
-    /// "WinnerTeam: " and the winner's display name, for the log.
+    /// "WinnerTeam: " and the winner's display name.
     std::string ToString() const;
 
-    std::shared_ptr<Teams::ITeam> WinnerTeam;
+    platform::Ref<Teams::ITeam> WinnerTeam;
 };
 
 }  // namespace Core::BattleSystem

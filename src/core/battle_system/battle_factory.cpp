@@ -1,22 +1,23 @@
 #include "core/battle_system/battle_factory.h"
 
-#include <utility>
+#include "core/battle_system/battle.h"
+#include "core/camera_system/camera_controller.h"
 
 namespace Core::BattleSystem {
 
-BattleFactory::BattleFactory(BattleSettings battleSettings,
+BattleFactory::BattleFactory(const BattleSettings& battleSettings,
                              BallSystem::Launch::LauncherFactory& launcherFactory,
                              CameraSystem::CameraController& cameraController, const FX::FXPlayer& fxPlayer)
     : _battleSettings(battleSettings),
-      _launcherFactory(&launcherFactory),
+      _launcherFactory(launcherFactory),
       _cameraController(&cameraController),
-      _fxPlayer(&fxPlayer) {}
+      _fxPlayer(fxPlayer) {}
 
-std::unique_ptr<Battle> BattleFactory::CreateBattle(Battle::TeamList teams, platform::Vec3 launcherPosition,
-                                                    std::shared_ptr<Teams::ITeam> playerTeam,
+std::unique_ptr<Battle> BattleFactory::CreateBattle(const std::vector<Teams::ITeam*>& teams,
+                                                    platform::Vec3 launcherPosition, Teams::ITeam& playerTeam,
                                                     IBattleDisplays& battleDisplays) const {
-    return std::make_unique<Battle>(std::move(teams), *_launcherFactory, launcherPosition, _battleSettings,
-                                    *_cameraController, *_fxPlayer, std::move(playerTeam), battleDisplays);
+    return std::make_unique<Battle>(teams, _launcherFactory, launcherPosition, _battleSettings,
+                                    _cameraController.Value(), _fxPlayer, playerTeam, battleDisplays);
 }
 
 }  // namespace Core::BattleSystem
