@@ -36,8 +36,11 @@ void EnemyBastionShootSlingshotInput::Enable(ShootResultCallback shootResult, Ba
 }
 
 EnemyBastionShootSlingshotInputIteratedTrajectory EnemyBastionShootSlingshotInput::CalculateBest() const {
-    const platform::Vec2 origin = BastionPosition();
-    const platform::Vec2 target = EnemyPosition();
+    return CalculateBest(BastionPosition(), EnemyPosition());
+}
+
+EnemyBastionShootSlingshotInputIteratedTrajectory EnemyBastionShootSlingshotInput::CalculateBest(
+    platform::Vec2 origin, platform::Vec2 target) const {
     std::vector<EnemyBastionShootSlingshotInputIteratedTrajectory> candidates;
     candidates.reserve(150);
     // The power steps by 0.1 in single precision, as the search always has: 150 candidates.

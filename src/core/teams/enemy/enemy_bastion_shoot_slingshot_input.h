@@ -26,8 +26,11 @@ public:
     /// Nothing to undo.
     void Disable() override {}
 
-    /// The candidate nearest the target; among equally near ones, the weakest.
+    /// The candidate nearest the attacked bastion's attack point; among equally near ones, the
+    /// weakest.
     EnemyBastionShootSlingshotInputIteratedTrajectory CalculateBest() const;
+    /// The same search from `origin` at `target` (both in the plane of play).
+    EnemyBastionShootSlingshotInputIteratedTrajectory CalculateBest(platform::Vec2 origin, platform::Vec2 target) const;
 
     platform::Vec2 TryDirection() const { return _tryDirection; }
     float RandomBias() const { return _randomBias; }

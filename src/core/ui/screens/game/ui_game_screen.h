@@ -2,12 +2,22 @@
 
 #include <string>
 
+#include "core/ui/screens/game/battle_displays.h"
 #include "core/ui/screens/ui_screen.h"
 #include "platform/base/ref.h"
 #include "platform/camera/camera.h"
 #include "platform/content/reflection.h"
 
+namespace Core::Teams::Player {
+class PlayerBastionShootSlingshotInput;
+}
+
 namespace Core::UI::Screens::Game {
+
+class PointsScoreDisplay;
+namespace BastionHealth {
+class BastionHealthDisplay;
+}
 
 /// The screen shown during play.
 ///
@@ -28,7 +38,22 @@ public:
     /// The camera given to `Initialize`; empty before.
     const platform::Ref<platform::Camera>& Camera() const { return _camera; }
 
+    /// The player's bastion-shot aiming on the screen's aiming surface; empty when not authored.
+    const platform::Ref<Teams::Player::PlayerBastionShootSlingshotInput>& BastionShootSlingshotInput() const {
+        return _bastionShootSlingshotInput;
+    }
+    /// The displays the battle drives.
+    BattleDisplays& Displays() { return _battleDisplays; }
+    const platform::Ref<PointsScoreDisplay>& PointsScore() const { return _pointsScoreDisplay; }
+    const platform::Ref<BastionHealth::BastionHealthDisplay>& BastionHealthDisplay() const {
+        return _bastionHealthDisplay;
+    }
+
 private:
+    platform::Ref<Teams::Player::PlayerBastionShootSlingshotInput> _bastionShootSlingshotInput;
+    BattleDisplays _battleDisplays;
+    platform::Ref<PointsScoreDisplay> _pointsScoreDisplay;
+    platform::Ref<BastionHealth::BastionHealthDisplay> _bastionHealthDisplay;
     platform::Ref<platform::Camera> _camera;
 };
 
