@@ -18,8 +18,9 @@ void BattleDisplays::Reflect(platform::TypeBuilder<BattleDisplays>& type) {
 
 void BattleDisplays::Initialize(platform::Ref<platform::Camera> camera) {
     _camera = std::move(camera);
-    _pointCollectingEffect->Initialize(_camera);
-    _bastionWarriorsDisplay->Initialize(_camera);
+    // A screen laid out without some display still comes up; asking for it later fails.
+    if (auto* effect = _pointCollectingEffect.Get()) effect->Initialize(_camera);
+    if (auto* counters = _bastionWarriorsDisplay.Get()) counters->Initialize(_camera);
 }
 
 BattleSystem::IPointCollectingEffect& BattleDisplays::PointCollectingEffect() {
@@ -35,8 +36,8 @@ BattleSystem::IArrowTypeDisplay& BattleDisplays::ArrowTypeDisplay() {
 }
 
 void BattleDisplays::ResetSelf() {
-    _pointCollectingEffect->ResetSelf();
-    _bastionWarriorsDisplay->ResetSelf();
+    if (auto* effect = _pointCollectingEffect.Get()) effect->ResetSelf();
+    if (auto* counters = _bastionWarriorsDisplay.Get()) counters->ResetSelf();
 }
 
 }  // namespace Core::UI::Screens::Game
