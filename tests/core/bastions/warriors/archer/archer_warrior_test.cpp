@@ -133,7 +133,7 @@ TEST_F(ArcherAttack, AnArmedArrowKillsTheWarriorItTouchesIntoARagdoll) {
         ++died;
     });
     Reports reports;
-    Attack(shooter, Vec2{1, 0}, 1.0f, false, reports);  // level, at the victim's chest
+    Attack(shooter, Vec2{1, 0.07f}.Normalized(), 1.0f, false, reports);  // at the victim's chest
     Seconds(2.0f);
     const double hit = UntilArrowEnds(shooter, 2.0f);
     ASSERT_GT(hit, 0.0);

@@ -81,9 +81,9 @@ TEST_F(ArrowFlight, ShippedArrowsFlyAlongTheAimingPreview) {
             const Vec2 expected{start.x + arc[i].x, start.y + arc[i].y};
             worst = std::max(worst, (At(path, dt, t) - expected).Magnitude());
         }
-        // The per-step integration lags the closed arc by 5·t·dt: under half a unit over a
-        // 100-unit shot.
-        EXPECT_LT(worst, 0.5f);
+        // Stepping the pull before each physics step lags the closed arc by 5·t·dt: a tenth of
+        // a unit per second of flight (half a unit over a 100-unit shot).
+        EXPECT_LT(worst, 0.11f * flight);
         EXPECT_EQ(collided, 0);
         arrow.DestroySelf();
         Steps(1);

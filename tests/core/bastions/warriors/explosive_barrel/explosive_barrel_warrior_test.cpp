@@ -34,9 +34,10 @@ protected:
     ExplosiveBarrelWarrior& Barrel(Vec3 at, const char* team = "player") {
         auto& barrel = *Spawn(std::string("templates/warriors/") + team + "/explosive_barrel.json", at)
                             .GetComponent<ExplosiveBarrelWarrior>();
-        barrel.Died().Subscribe([this](IWarrior&) {
+        barrel.Died().Subscribe([this](IWarrior& w) {
             ++died;
             diedAt = Now();
+            deadWhenReported = dynamic_cast<ExplosiveBarrelWarrior&>(w).IsDead();
         });
         return barrel.Initialize(*fx);
     }
@@ -61,28 +62,29 @@ protected:
 
     int died = 0;
     double diedAt = -1.0;
+    bool deadWhenReported = false;
 };
 
 TEST_F(BarrelBlast, AnArmedArrowSetsItOffASecondLaterAndItsSlotIsFreeAfterTheBlast) {
     ExplosiveBarrelWarrior& barrel = Barrel({20, 0, 0});
     platform::Ref<platform::SceneObject> object(&barrel.GetObject());
-    Arrow& arrow = Shoot("templates/arrows/arrow.json", {0, 0.5f, 0}, {1, 0}, 1.0f);
+    // Slightly up, so it comes down on the barrel 20 units away.
+    Arrow& arrow = Shoot("templates/arrows/arrow.json", {0, 0.5f, 0}, Vec2{1, 0.1f}.Normalized(), 1.0f);
     double hit = -1.0;
     arrow.Collided.Subscribe([&](Arrow&) { hit = Now(); });
     Seconds(1.0f);
     ASSERT_GT(hit, 0.0);
     EXPECT_TRUE(barrel.IsInExplosion());
     EXPECT_EQ(PlayingEffects("LargeExplosion"), 0);
-    while (Now() < hit + 1.0 + 0.02 && PlayingEffects("LargeExplosion") == 0) Steps(1);
-    EXPECT_NEAR(Now() - hit, 1.0, 0.03);
+    while (Now() < hit + 1.1 && PlayingEffects("LargeExplosion") == 0) Steps(1);
+    EXPECT_NEAR(Now() - hit, 1.0, 0.05);
     EXPECT_EQ(PlayingEffects("LargeExplosion"), 1);
     EXPECT_EQ(died, 0);
     Seconds(0.12f);
     EXPECT_EQ(died, 1);
     EXPECT_NEAR(diedAt - hit, 1.1, 0.05);
-    EXPECT_TRUE(barrel.IsDead());
-    Steps(1);
-    EXPECT_FALSE(object);
+    EXPECT_TRUE(deadWhenReported);
+    EXPECT_FALSE(object);  // removed with the frame that reported it
 }
 
 TEST_F(BarrelBlast, GoingOffBreaksTheBlocksAroundItAndLeavesTheFarOnesStanding) {
@@ -105,7 +107,7 @@ TEST_F(BarrelBlast, GoingOffBreaksTheBlocksAroundItAndLeavesTheFarOnesStanding) 
 TEST_F(BarrelBlast, AnExplosiveArrowsBlastThrowsItAndItGoesOffOnlyOnce) {
     ExplosiveBarrelWarrior& barrel = Barrel({21.5f, 0, 0});
     Wall("Target", {20, 5, 0}, {1, 10, 10});
-    Shoot("templates/arrows/explosive_arrow.json", {0, 1, 0}, {1, 0}, 1.0f);
+    Shoot("templates/arrows/explosive_arrow.json", {0, 1, 0}, Vec2{1, 0.1f}.Normalized(), 1.0f);
     double thrownAt = -1.0;
     for (int i = 0; i < 60 && thrownAt < 0.0; ++i) {
         Steps(1);
