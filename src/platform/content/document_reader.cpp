@@ -116,9 +116,10 @@ private:
         }
         doc.record = info;
         const Found fields = json.Find("fields");
+        const JsonPath document;
+        CheckRequired(*info, fields, document);
         if (fields == std::nullopt) return;
         ValueReader values(file_, faults_, checkAsset_, false);
-        const JsonPath document;
         values.ReadFields(*fields, *info, JsonPath(document, "fields"), doc.fields);
     }
 
@@ -271,6 +272,17 @@ private:
         component.type = info;
         if (const Found fields = json.Find("fields")) {
             componentValues_.ReadFields(*fields, *info, JsonPath(pointer, "fields"), component.fields);
+        }
+        CheckRequired(*info, json.Find("fields"), pointer);
+    }
+
+    /// Required fields the component (or data asset) at `pointer` leaves out.
+    void CheckRequired(const TypeInfo& info, const Found& fields, const JsonPath& pointer) {
+        for (const FieldInfo& field : info.fields) {
+            if (!field.required) continue;
+            if (fields != std::nullopt && fields->IsObject() && fields->Find(field.name) != std::nullopt)
+                continue;
+            Fault(pointer, info.name + " needs its field '" + field.name + "'");
         }
     }
 

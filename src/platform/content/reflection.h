@@ -38,6 +38,7 @@ namespace platform {
 
 class Component;
 class SceneObject;
+struct ContentValue;
 struct TypeInfo;
 
 /// What kind of value a field holds.
@@ -112,6 +113,11 @@ struct FieldInfo {
     /// Address of the field inside an object of the owning type (for a component, pass
     /// `TypeInfo::self(component)`, never the `Component*` itself).
     std::function<void*(void*)> address;
+    /// What is wrong with an authored value that fits the type ("" when it is fine): content
+    /// rules such as "not negative", checked wherever the value is read.
+    std::function<std::string(const ContentValue&)> rule;
+    /// A component or data asset that does not author this field is broken content.
+    bool required = false;
 };
 
 /// A registered component or record type.
@@ -280,6 +286,17 @@ public:
         field.type = &reflection_detail::Describe<M>();
         field.address = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
         info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    /// A content rule for the field registered last (see `FieldInfo::rule`, field_rules.h).
+    TypeBuilder& Rule(std::function<std::string(const ContentValue&)> rule) {
+        info_.fields.back().rule = std::move(rule);
+        return *this;
+    }
+    /// The field registered last must be authored.
+    TypeBuilder& Required() {
+        info_.fields.back().required = true;
         return *this;
     }
 

@@ -112,11 +112,17 @@ bool ValueReader::ReadFields(JsonValue json, const TypeInfo& type, const JsonPat
             continue;
         }
         FieldValue fv{field, {}};
-        if (Read(value, *field->type, at, fv.value)) {
-            out.push_back(std::move(fv));
-        } else {
+        if (!Read(value, *field->type, at, fv.value)) {
             ok = false;
+            continue;
         }
+        if (field->rule) {
+            if (std::string problem = field->rule(fv.value); !problem.empty()) {
+                ok = Fault(at, "'" + field->name + "' " + problem);
+                continue;
+            }
+        }
+        out.push_back(std::move(fv));
     }
     return ok;
 }

@@ -3,10 +3,15 @@
 #include <string>
 
 #include "core/ui/screens/game/battle_displays.h"
+#include "core/ui/screens/game/launcher_touch_input.h"
 #include "core/ui/screens/ui_screen.h"
 #include "platform/base/ref.h"
 #include "platform/camera/camera.h"
 #include "platform/content/reflection.h"
+
+namespace Core::BallSystem::Launch {
+class ILauncherInput;
+}
 
 namespace Core::Teams::Player {
 class PlayerBastionShootSlingshotInput;
@@ -19,21 +24,26 @@ namespace BastionHealth {
 class BastionHealthDisplay;
 }
 
-/// The screen shown during play.
+/// The screen shown during play. It owns the player's touch inputs and the battle displays;
+/// the composition root initialises it once with the scene camera.
 ///
-/// For now this is the screen's shell: it is a screen like the others and keeps the scene
-/// camera it is initialised with. The player's touch inputs (slingshot drag, bastion-shot
-/// aiming) and the battle displays (points score, both bastions' warrior counts, the health
-/// bars, the arrow type) come next; their areas are already laid out in the screen's
-/// content (`assets/ui/game_screen.json`), so they only need to be attached there.
+/// The slingshot input is the `LauncherTouchInput` on the screen's drag surface (the
+/// "InputArea" element of `assets/ui/game_screen.json`). The bastion-shot input and the battle
+/// displays (points score, health bars, the displays bundle) are authored fields of this screen
+/// as well and are initialised with the same camera, after the slingshot input.
 class UIGameScreen : public UIScreen {
 public:
     static void Reflect(platform::TypeBuilder<UIGameScreen>& type);
     std::string TypeName() const override { return "UIGameScreen"; }
 
-    /// Called once at start-up by `UIScreensInstaller::Create`; keeps the camera. Initialising
-    /// the inputs and displays with it joins them here when they are added.
+    /// Called once at start-up by `UIScreensInstaller::Create`: keeps the camera, then gives it
+    /// to the slingshot input, the bastion-shot input and the displays, in that order.
     void Initialize(platform::Ref<platform::Camera> camera);
+
+    /// The player's slingshot input; `MissingReferenceError` when the screen has none authored.
+    BallSystem::Launch::ILauncherInput& LauncherInput() const;
+    /// The same input as its component, for wiring and tests; empty when not authored.
+    const platform::Ref<LauncherTouchInput>& LauncherTouchInputComponent() const { return _launcherInput; }
 
     /// The camera given to `Initialize`; empty before.
     const platform::Ref<platform::Camera>& Camera() const { return _camera; }
@@ -50,6 +60,7 @@ public:
     }
 
 private:
+    platform::Ref<LauncherTouchInput> _launcherInput;
     platform::Ref<Teams::Player::PlayerBastionShootSlingshotInput> _bastionShootSlingshotInput;
     BattleDisplays _battleDisplays;
     platform::Ref<PointsScoreDisplay> _pointsScoreDisplay;

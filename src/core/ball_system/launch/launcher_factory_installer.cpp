@@ -1,0 +1,15 @@
+#include "core/ball_system/launch/launcher_factory_installer.h"
+
+SIEGEBALL_RECORD(Core::BallSystem::Launch::LauncherFactoryInstaller, "LauncherFactoryInstaller")
+
+namespace Core::BallSystem::Launch {
+
+void LauncherFactoryInstaller::Reflect(platform::TypeBuilder<LauncherFactoryInstaller>& type) {
+    type.Field("_slingshot", &LauncherFactoryInstaller::_slingshot);
+}
+
+LauncherFactory LauncherFactoryInstaller::Create(platform::World& world) const {
+    return LauncherFactory(world, _slingshot);
+}
+
+}  // namespace Core::BallSystem::Launch

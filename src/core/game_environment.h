@@ -1,0 +1,32 @@
+#pragma once
+
+namespace platform {
+class World;
+class KeyValueStore;
+class AnalyticsClient;
+class IHapticsPlayer;
+}  // namespace platform
+
+namespace Core {
+
+/// What the game takes from the program that runs it: the saved progress, the analytics
+/// service and the haptics of the device. The program fills it in before the game scene
+/// loads (`world.Service<GameEnvironment>()`); the composition root reads it at start-up.
+class GameEnvironment {
+public:
+    explicit GameEnvironment(platform::World& world) : _world(&world) {}
+
+    platform::World& World() const { return *_world; }
+
+    /// The key-value store of the saved level index; must outlive the game scene.
+    platform::KeyValueStore* Store = nullptr;
+    /// The analytics service the reporter starts; must outlive the game scene.
+    platform::AnalyticsClient* Analytics = nullptr;
+    /// Where vibrations go; none plays nothing.
+    platform::IHapticsPlayer* Haptics = nullptr;
+
+private:
+    platform::World* _world;
+};
+
+}  // namespace Core

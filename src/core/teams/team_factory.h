@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "core/fx/fx_player.h"
+#include "core/teams/enemy/enemy_team_settings.h"
+#include "core/teams/team_prefab.h"
+#include "platform/base/ref.h"
+
+namespace platform {
+class World;
+}
+namespace Core::BallSystem::Launch {
+class ILauncherInput;
+}
+namespace Core::Bastions {
+class IBastion;
+}
+namespace Core::Teams::Enemy {
+class EnemyTeamLauncherInput;
+}
+
+namespace Core::Teams {
+
+class ITeam;
+class IBastionShootSlingshotInput;
+
+/// Makes both teams of a battle. One exists per run; its team assets live as long as it does,
+/// so each team's ball factory stays initialised for every later battle.
+class TeamFactory {
+public:
+    TeamFactory(platform::World& world, std::shared_ptr<TeamPrefab> playerTeam,
+                platform::Ref<BallSystem::Launch::ILauncherInput> playerLauncherInput,
+                platform::Ref<IBastionShootSlingshotInput> playerBastionShootSlingshotInput,
+                std::shared_ptr<TeamPrefab> enemyTeam, Enemy::EnemyTeamSettings enemyTeamSettings,
+                FX::FXPlayer fxPlayer);
+
+    /// The player's team over the player's asset, driven by the game screen's inputs.
+    std::shared_ptr<ITeam> CreatePlayerTeam(Bastions::IBastion& bastion);
+    /// The enemy's team: a component on a new scene object of its own. The handle does not own
+    /// it; the team's `ResetSelf` destroys its object, after which the handle must be dropped.
+    std::shared_ptr<ITeam> CreateEnemyTeam(Bastions::IBastion& bastion);
+    /// The enemy's drag input, always over a field 10 units wide.
+    std::shared_ptr<Enemy::EnemyTeamLauncherInput> CreateEnemyTeamLauncherInput();
+    /// The enemy's shot aiming with its construction defaults; the bastion is not consulted.
+    std::shared_ptr<IBastionShootSlingshotInput> CreateEnemyBastionShootSlinshotInput(
+        Bastions::IBastion& bastion);
+
+    TeamPrefab& PlayerTeamPrefab() const { return *_playerTeamPrefab; }
+    TeamPrefab& EnemyTeamPrefab() const { return *_enemyTeamPrefab; }
+
+private:
+    platform::World& _world;
+    std::shared_ptr<TeamPrefab> _playerTeamPrefab;
+    platform::Ref<BallSystem::Launch::ILauncherInput> _playerLauncherInput;
+    platform::Ref<IBastionShootSlingshotInput> _playerBastionShootSlingshotInput;
+    std::shared_ptr<TeamPrefab> _enemyTeamPrefab;
+    Enemy::EnemyTeamSettings _enemyTeamSettings;
+    FX::FXPlayer _fxPlayer;
+};
+
+}  // namespace Core::Teams
