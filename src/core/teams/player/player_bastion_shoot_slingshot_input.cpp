@@ -9,6 +9,7 @@
 #include "core/bastions/i_bastion.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -26,9 +27,13 @@ constexpr float kDirectionLineSeconds = 0.1f;
 void PlayerBastionShootSlingshotInput::Reflect(
     platform::TypeBuilder<PlayerBastionShootSlingshotInput>& type) {
     type.Field("_arrowForce", &PlayerBastionShootSlingshotInput::_arrowForce)
+        .Rule(platform::FieldRules::NotNegative)
         .Field("_sensitivity", &PlayerBastionShootSlingshotInput::_sensitivity)
+        .Rule(platform::FieldRules::NotNegative)
         .Field("_bastionShootTrajectoryLinePrefab",
-               &PlayerBastionShootSlingshotInput::_bastionShootTrajectoryLinePrefab);
+               &PlayerBastionShootSlingshotInput::_bastionShootTrajectoryLinePrefab)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required();
 }
 
 void PlayerBastionShootSlingshotInput::Initialize(platform::Ref<platform::Camera> camera) {

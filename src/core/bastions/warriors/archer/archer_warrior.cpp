@@ -8,6 +8,7 @@
 #include "core/bastions/warriors/archer/bow.h"
 #include "core/bastions/warriors/warrior_default_self_feeder.h"
 #include "platform/base/error.h"
+#include "platform/content/field_rules.h"
 #include "platform/math/quat.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -17,16 +18,28 @@ SIEGEBALL_COMPONENT(Core::Bastions::Warriors::Archer::ArcherWarrior, "ArcherWarr
 namespace Core::Bastions::Warriors::Archer {
 
 void ArcherWarrior::Reflect(platform::TypeBuilder<ArcherWarrior>& type) {
+    using platform::FieldRules::NotEmpty;
+    using platform::FieldRules::NotNegative;
     type.Field("_startAttackDelayRange", &ArcherWarrior::_startAttackDelayRange)
+        .Rule(NotNegative)
         .Field("_stopAttackDelayRange", &ArcherWarrior::_stopAttackDelayRange)
+        .Rule(NotNegative)
         .Field("_arrowFactory", &ArcherWarrior::_arrowFactory)
+        .Required()
         .Field("_type", &ArcherWarrior::_type)
+        .Required()
         .Field("_ragdoll", &ArcherWarrior::_ragdoll)
+        .Required()
         .Field("_death", &ArcherWarrior::_death)
         .Field("_animator", &ArcherWarrior::_animator)
         .Field("_bow", &ArcherWarrior::_bow)
+        .Rule(NotEmpty)
+        .Required()
         .Field("_destroyOnDeathTime", &ArcherWarrior::_destroyOnDeathTime)
-        .Field("_selfFeeder", &ArcherWarrior::_selfFeeder);
+        .Rule(NotNegative)
+        .Field("_selfFeeder", &ArcherWarrior::_selfFeeder)
+        .Rule(NotEmpty)
+        .Required();
 }
 
 ArcherWarrior& ArcherWarrior::Initialize(const FX::FXPlayer& fxPlayer,

@@ -7,6 +7,7 @@
 #include "core/fx/fx_effect.h"
 #include "core/fx/fx_player.h"
 #include "platform/base/error.h"
+#include "platform/content/field_rules.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quat.h"
 #include "platform/physics/collider.h"
@@ -26,12 +27,22 @@ constexpr float kHitFXTime = 2.0f;
 }  // namespace
 
 void Arrow::Reflect(platform::TypeBuilder<Arrow>& type) {
+    using platform::FieldRules::NotEmpty;
+    using platform::FieldRules::NotNegative;
+    // The extra pull is negative (down) by design; every other number is a speed, a distance
+    // or a time.
     type.Field("_flyVelocity", &Arrow::_flyVelocity)
+        .Rule(NotNegative)
         .Field("_targetZPositionVelocity", &Arrow::_targetZPositionVelocity)
+        .Rule(NotNegative)
         .Field("_additionalYForce", &Arrow::_additionalYForce)
         .Field("_collider", &Arrow::_collider)
+        .Rule(NotEmpty)
+        .Required()
         .Field("_activcationDistance", &Arrow::_activcationDistance)
+        .Rule(NotNegative)
         .Field("_maxFlightTime", &Arrow::_maxFlightTime)
+        .Rule(platform::FieldRules::Positive)
         .Field("_boundsMin", &Arrow::_boundsMin)
         .Field("_boundsMax", &Arrow::_boundsMax);
 }

@@ -3,6 +3,7 @@
 #include "core/bastions/warriors/archer/arrow.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -11,7 +12,12 @@ SIEGEBALL_RECORD(Core::Bastions::Warriors::Archer::ArrowFactory, "ArrowFactory")
 namespace Core::Bastions::Warriors::Archer {
 
 void ArrowFactory::Reflect(platform::TypeBuilder<ArrowFactory>& type) {
-    type.Field("_arrow", &ArrowFactory::_arrow).Field("_explosiveArrow", &ArrowFactory::_explosiveArrow);
+    type.Field("_arrow", &ArrowFactory::_arrow)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required()
+        .Field("_explosiveArrow", &ArrowFactory::_explosiveArrow)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required();
 }
 
 void ArrowFactory::Initialize(const FX::FXPlayer& fxPlayer, platform::World& world) {

@@ -6,6 +6,7 @@
 #include "core/bastions/warriors/i_projectile_explosion_handler.h"
 #include "core/fx/fx_effect.h"
 #include "core/fx/fx_player.h"
+#include "platform/content/field_rules.h"
 #include "platform/haptics/haptics_player.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -18,7 +19,9 @@ namespace Core::Bastions::Warriors::Archer {
 void ExplosiveArrow::Reflect(platform::TypeBuilder<ExplosiveArrow>& type) {
     type.Inherit<Arrow>()
         .Field("_explosionForce", &ExplosiveArrow::_explosionForce)
-        .Field("_explosionRadius", &ExplosiveArrow::_explosionRadius);
+        .Rule(platform::FieldRules::NotNegative)
+        .Field("_explosionRadius", &ExplosiveArrow::_explosionRadius)
+        .Rule(platform::FieldRules::NotNegative);
 }
 
 void ExplosiveArrow::Initialize(const FX::FXPlayer& fxPlayer) {

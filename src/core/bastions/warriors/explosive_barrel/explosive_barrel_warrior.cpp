@@ -8,6 +8,7 @@
 #include "core/fx/fx_effect.h"
 #include "core/fx/fx_player.h"
 #include "platform/base/error.h"
+#include "platform/content/field_rules.h"
 #include "platform/physics/force_mode.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/scene_object.h"
@@ -21,8 +22,12 @@ namespace Core::Bastions::Warriors::ExplosiveBarrel {
 void ExplosiveBarrelWarrior::Reflect(platform::TypeBuilder<ExplosiveBarrelWarrior>& type) {
     type.Field("_type", &ExplosiveBarrelWarrior::_type)
         .Field("_selfFeeder", &ExplosiveBarrelWarrior::_selfFeeder)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required()
         .Field("_explosionOnArrowDelay", &ExplosiveBarrelWarrior::_explosionOnArrowDelay)
-        .Field("_explosionOnExplosionDelay", &ExplosiveBarrelWarrior::_explosionOnExplosionDelay);
+        .Rule(platform::FieldRules::NotNegative)
+        .Field("_explosionOnExplosionDelay", &ExplosiveBarrelWarrior::_explosionOnExplosionDelay)
+        .Rule(platform::FieldRules::NotNegative);
 }
 
 ExplosiveBarrelWarrior& ExplosiveBarrelWarrior::Initialize(const FX::FXPlayer& fxPlayer) {

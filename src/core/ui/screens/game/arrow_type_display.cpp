@@ -1,5 +1,6 @@
 #include "core/ui/screens/game/arrow_type_display.h"
 
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 
@@ -9,6 +10,8 @@ namespace Core::UI::Screens::Game {
 
 void ArrowTypeDisplay::Reflect(platform::TypeBuilder<ArrowTypeDisplay>& type) {
     type.Field("_arrowTypeImage", &ArrowTypeDisplay::_arrowTypeImage)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required()
         .Field("_defaultArrowSprite", &ArrowTypeDisplay::_defaultArrowSprite)
         .Field("_explosiveArrowSprite", &ArrowTypeDisplay::_explosiveArrowSprite);
 }

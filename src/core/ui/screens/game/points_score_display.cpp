@@ -4,6 +4,7 @@
 
 #include "core/points/point_object.h"
 #include "core/teams/team_ball_throw_result.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
 
@@ -12,7 +13,7 @@ SIEGEBALL_COMPONENT(Core::UI::Screens::Game::PointsScoreDisplay, "PointsScoreDis
 namespace Core::UI::Screens::Game {
 
 void PointsScoreDisplay::Reflect(platform::TypeBuilder<PointsScoreDisplay>& type) {
-    type.Field("_countText", &PointsScoreDisplay::_countText);
+    type.Field("_countText", &PointsScoreDisplay::_countText).Rule(platform::FieldRules::NotEmpty).Required();
 }
 
 void PointsScoreDisplay::Initialize(platform::Ref<platform::Camera> camera) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/ui/screens/game/bastion_health/bastion_health_display_item.h"
+#include "platform/content/field_rules.h"
 #include "platform/math/vec3.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/game_time.h"
@@ -13,13 +14,25 @@ SIEGEBALL_COMPONENT(Core::UI::Screens::Game::BastionHealth::BastionHealthDisplay
 namespace Core::UI::Screens::Game::BastionHealth {
 
 void BastionHealthDisplay::Reflect(platform::TypeBuilder<BastionHealthDisplay>& type) {
+    using platform::FieldRules::NotEmpty;
+    using platform::FieldRules::NotNegative;
     type.Field("_playerTeamItem", &BastionHealthDisplay::_playerTeamItem)
+        .Rule(NotEmpty)
+        .Required()
         .Field("_enemyTeamItem", &BastionHealthDisplay::_enemyTeamItem)
+        .Rule(NotEmpty)
+        .Required()
         .Field("_rectTransform", &BastionHealthDisplay::_rectTransform)
+        .Rule(NotEmpty)
+        .Required()
         .Field("_sizeUpDelay", &BastionHealthDisplay::_sizeUpDelay)
+        .Rule(NotNegative)
         .Field("_sizeUpSpeed", &BastionHealthDisplay::_sizeUpSpeed)
+        .Rule(NotNegative)
         .Field("_returnToNormalSizeSpeed", &BastionHealthDisplay::_returnToNormalSizeSpeed)
-        .Field("_sizeUpScale", &BastionHealthDisplay::_sizeUpScale);
+        .Rule(NotNegative)
+        .Field("_sizeUpScale", &BastionHealthDisplay::_sizeUpScale)
+        .Rule(NotNegative);
 }
 
 void BastionHealthDisplay::Initialize(platform::Ref<platform::Camera> camera) {

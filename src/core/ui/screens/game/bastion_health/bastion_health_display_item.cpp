@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/bastions/i_bastion.h"
+#include "platform/content/field_rules.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -14,7 +15,11 @@ namespace Core::UI::Screens::Game::BastionHealth {
 
 void BastionHealthDisplayItem::Reflect(platform::TypeBuilder<BastionHealthDisplayItem>& type) {
     type.Field("_fillImage", &BastionHealthDisplayItem::_fillImage)
-        .Field("_percentageText", &BastionHealthDisplayItem::_percentageText);
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required()
+        .Field("_percentageText", &BastionHealthDisplayItem::_percentageText)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required();
 }
 
 void BastionHealthDisplayItem::Initialize(Bastions::IBastion& bastion,

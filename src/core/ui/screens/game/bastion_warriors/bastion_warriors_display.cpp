@@ -5,6 +5,7 @@
 #include "core/ui/screens/game/bastion_warriors/bastion_warriors_display_item.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -14,7 +15,9 @@ SIEGEBALL_COMPONENT(Core::UI::Screens::Game::BastionWarriors::BastionWarriorsDis
 namespace Core::UI::Screens::Game::BastionWarriors {
 
 void BastionWarriorsDisplay::Reflect(platform::TypeBuilder<BastionWarriorsDisplay>& type) {
-    type.Field("_itemPrefab", &BastionWarriorsDisplay::_itemPrefab);
+    type.Field("_itemPrefab", &BastionWarriorsDisplay::_itemPrefab)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required();
 }
 
 void BastionWarriorsDisplay::Initialize(platform::Ref<platform::Camera> camera) {

@@ -6,6 +6,7 @@
 #include "core/teams/i_team.h"
 #include "core/teams/team_data.h"
 #include "platform/base/error.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/ui/image.h"
@@ -20,7 +21,11 @@ namespace Core::UI::Screens::Game::BastionWarriors {
 void BastionWarriorsDisplayItem::Reflect(platform::TypeBuilder<BastionWarriorsDisplayItem>& type) {
     type.Field("_offset", &BastionWarriorsDisplayItem::_offset)
         .Field("_warriorsCountText", &BastionWarriorsDisplayItem::_warriorsCountText)
-        .Field("_warriorIconImage", &BastionWarriorsDisplayItem::_warriorIconImage);
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required()
+        .Field("_warriorIconImage", &BastionWarriorsDisplayItem::_warriorIconImage)
+        .Rule(platform::FieldRules::NotEmpty)
+        .Required();
 }
 
 void BastionWarriorsDisplayItem::Initialize(Teams::ITeam& team, platform::Ref<platform::Camera> camera) {
