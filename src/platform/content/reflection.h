@@ -37,6 +37,7 @@
 namespace platform {
 
 class Component;
+class ContentCheck;
 class SceneObject;
 struct ContentValue;
 struct TypeInfo;
@@ -133,6 +134,9 @@ struct TypeInfo {
     std::function<bool(const Component&)> isInstance;
     /// Components: the address field accessors take (the most derived object), from the base.
     std::function<void*(Component*)> self;
+    /// Checks beyond the field types, run on a stand-in with the authored values (the address
+    /// `self` gives) by `siegeball validate` and whenever a template or scene is built.
+    std::vector<std::function<void(const void* object, const ContentCheck& check)>> checks;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
@@ -289,6 +293,15 @@ public:
         return *this;
     }
 
+    /// A content check beyond the field types (a value out of its range, a part missing on the
+    /// object): `check(stand-in, context)` reports what is wrong through the context.
+    TypeBuilder& Check(std::function<void(const T&, const ContentCheck&)> check) {
+        info_.checks.push_back([check = std::move(check)](const void* object, const ContentCheck& context) {
+            check(*static_cast<const T*>(object), context);
+        });
+        return *this;
+    }
+
     /// A content rule for the field registered last (see `FieldInfo::rule`, field_rules.h).
     TypeBuilder& Rule(std::function<std::string(const ContentValue&)> rule) {
         info_.fields.back().rule = std::move(rule);
@@ -300,7 +313,7 @@ public:
         return *this;
     }
 
-    /// Fields of a base class, registered by that base's own `Reflect`.
+    /// Fields and checks of a base class, registered by that base's own `Reflect`.
     template <typename Base>
     TypeBuilder& Inherit() {
         TypeInfo baseInfo;
@@ -312,6 +325,12 @@ public:
                 return baseAddress(static_cast<Base*>(static_cast<T*>(object)));
             };
             info_.fields.push_back(std::move(f));
+        }
+        for (auto& check : baseInfo.checks) {
+            info_.checks.push_back(
+                [baseCheck = std::move(check)](const void* object, const ContentCheck& context) {
+                    baseCheck(static_cast<const Base*>(static_cast<const T*>(object)), context);
+                });
         }
         return *this;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/content_check.h"
 #include "platform/content/json_path.h"
 #include "platform/content/json_pointer.h"
 #include "platform/content/value_binder.h"
@@ -44,12 +45,29 @@ void Merge(std::vector<FieldValue>& into, std::vector<FieldValue>&& over) {
     }
 }
 
+// A stand-in for a content check is not part of a tree: its references stay empty.
+void StripReferences(ContentValue& value) {
+    if (value.kind == FieldKind::ObjectRef || value.kind == FieldKind::ComponentRef) value.text.clear();
+    for (ContentValue& item : value.items) StripReferences(item);
+    for (FieldValue& f : value.fields) StripReferences(f.value);
+}
+
 }  // namespace
 
 struct TemplateBuilder::Node {
+    /// Where a field's value was authored (its own file, or an override further up).
+    struct FieldSource {
+        const FieldInfo* field = nullptr;
+        std::string file;
+        std::string pointer;
+    };
     struct Part {
         const TypeInfo* type = nullptr;
         std::vector<FieldValue> fields;
+        /// Where the component was authored.
+        std::string file;
+        std::string pointer;
+        std::vector<FieldSource> sources;
     };
     std::string name = "Object";
     bool active = true;
@@ -151,6 +169,7 @@ std::optional<ObjectTemplate> TemplateBuilder::Build(const std::shared_ptr<const
             faults_.push_back(std::move(f));
         }
     }
+    if (faults_.size() == faultsAtStart_ && file->faults.empty()) RunChecks(top.root);
     const bool failed = faults_.size() > faultsAtStart_ || !file->faults.empty();
     prototypes_.clear();
     if (failed) return std::nullopt;
@@ -250,7 +269,11 @@ void TemplateBuilder::AddComponents(Scope& scope, int node, const DocumentObject
         const DocumentComponent& component = object.components[k];
         auto& parts = nodes_[static_cast<std::size_t>(node)].components;
         const int index = static_cast<int>(parts.size());
-        parts.push_back({component.type, {}});
+        parts.push_back({component.type,
+                         {},
+                         scope.Path(),
+                         JsonPointer::Append(JsonPointer::Append(pointer, "components"), k),
+                         {}});
         const int slot = static_cast<int>(scope.components.size());
         scope.components.push_back({&component,
                                     node,
@@ -309,19 +332,29 @@ void TemplateBuilder::BindScope(Scope& scope) {
     }
     for (Scope::Slot& slot : scope.components) {
         if (slot.doc->type == nullptr) continue;
+        Node::Part& part =
+            nodes_[static_cast<std::size_t>(slot.node)].components[static_cast<std::size_t>(slot.index)];
         std::vector<FieldValue> fields = slot.doc->fields;
         const JsonPath slotPath(slot.pointer);
         BindFields(scope, scope.Path(), fields, JsonPath(slotPath, "fields"));
+        const std::string fieldsPointer = JsonPointer::Append(slot.pointer, "fields");
+        for (const FieldValue& f : fields) {
+            part.sources.push_back(
+                {f.field, scope.Path(), JsonPointer::Append(fieldsPointer, f.field->name)});
+        }
         for (std::size_t index : slot.overrides) {
             const PendingOverride& pending = scope.incoming[index];
             std::vector<FieldValue> over;
             ValueReader reader(pending.origin->Path(), faults_, checkAsset_, true);
             reader.ReadFields(pending.value, *slot.doc->type, JsonPath(pending.pointer), over);
             BindFields(*pending.origin, pending.origin->Path(), over, JsonPath(pending.pointer));
+            for (const FieldValue& f : over) {
+                part.sources.push_back(
+                    {f.field, pending.origin->Path(), JsonPointer::Append(pending.pointer, f.field->name)});
+            }
             Merge(fields, std::move(over));
         }
-        nodes_[static_cast<std::size_t>(slot.node)].components[static_cast<std::size_t>(slot.index)].fields =
-            std::move(fields);
+        part.fields = std::move(fields);
     }
     for (const auto& child : scope.children) BindScope(*child);
 }
@@ -457,6 +490,71 @@ const Component& TemplateBuilder::Prototype(const TypeInfo& type) {
     auto& made = prototypes_[&type];
     if (!made) made = type.createComponent();
     return *made;
+}
+
+bool TemplateBuilder::HasChecks(int index) const {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    for (const Node::Part& part : node.components) {
+        if (part.type != nullptr && !part.type->checks.empty()) return true;
+    }
+    return std::any_of(node.children.begin(), node.children.end(),
+                       [&](int child) { return HasChecks(child); });
+}
+
+std::unique_ptr<ContentObjectView> TemplateBuilder::MakeView(int index) const {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    auto view = std::make_unique<ContentObjectView>();
+    view->name = node.name;
+    for (const Node::Part& part : node.components) {
+        if (part.type == nullptr) {
+            view->components.push_back(nullptr);
+            continue;
+        }
+        std::unique_ptr<Component> standIn = part.type->createComponent();
+        std::vector<FieldValue> fields = part.fields;
+        for (FieldValue& f : fields) StripReferences(f.value);
+        ValueBinder::ApplyFields(fields, part.type->self(standIn.get()), nullptr);
+        view->components.push_back(std::move(standIn));
+    }
+    for (int child : node.children) view->children.push_back(MakeView(child));
+    return view;
+}
+
+void TemplateBuilder::RunChecks(int root) {
+    if (!HasChecks(root)) return;
+    const std::unique_ptr<ContentObjectView> view = MakeView(root);
+    CheckNode(root, *view);
+}
+
+void TemplateBuilder::CheckNode(int index, const ContentObjectView& view) {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    for (std::size_t k = 0; k < node.components.size(); ++k) {
+        const Node::Part& part = node.components[k];
+        if (part.type == nullptr || part.type->checks.empty()) continue;
+        // The last source of a field is the one that set its value.
+        auto source = [&part](std::string_view field) -> const Node::FieldSource* {
+            for (auto it = part.sources.rbegin(); it != part.sources.rend(); ++it) {
+                if (it->field->name == field) return &*it;
+            }
+            return nullptr;
+        };
+        const ContentCheck check(
+            view,
+            [&](std::string_view field, std::string message) {
+                const Node::FieldSource* at = field.empty() ? nullptr : source(field);
+                if (at != nullptr) {
+                    Fault(at->file, at->pointer, std::move(message));
+                } else if (field.empty()) {
+                    Fault(part.file, part.pointer, part.type->name + ": " + std::move(message));
+                } else {
+                    Fault(part.file, part.pointer, std::string(field) + ": " + std::move(message));
+                }
+            },
+            [&](std::string_view field) { return source(field) != nullptr; });
+        Component* standIn = view.components[k].get();
+        for (const auto& run : part.type->checks) run(part.type->self(standIn), check);
+    }
+    for (std::size_t c = 0; c < node.children.size(); ++c) CheckNode(node.children[c], *view.children[c]);
 }
 
 ObjectTemplate TemplateBuilder::Emit(int index) {

@@ -17,10 +17,12 @@
 namespace platform {
 
 class Component;
+struct ContentObjectView;
 
 /// Turns a parsed template or scene into an `ObjectTemplate`: expands nested template
 /// instances with their overrides, binds every reference to its target in the tree and checks
-/// what only the whole tree can tell (missing ids, cycles, reference types). The components'
+/// what only the whole tree can tell (missing ids, cycles, reference types), then runs the
+/// component types' own content checks on stand-ins with the authored values. The components'
 /// `configure` set the authored fields and point references at the copy being built.
 ///
 /// Makes throwaway component instances to check reference types: main thread only.
@@ -61,6 +63,11 @@ private:
     void BindFields(const Scope& scope, const std::string& file, std::vector<FieldValue>& fields,
                     const JsonPath& pointer);
     const Component& Prototype(const TypeInfo& type);
+    /// Runs the registered content checks of every component in the tree.
+    void RunChecks(int root);
+    bool HasChecks(int node) const;
+    std::unique_ptr<ContentObjectView> MakeView(int node) const;
+    void CheckNode(int node, const ContentObjectView& view);
     ObjectTemplate Emit(int node);
     void Fault(const std::string& file, const std::string& pointer, std::string message);
     void Fault(const std::string& file, const JsonPath& pointer, std::string message) {

@@ -1,0 +1,18 @@
+#include "core/points/points_manager_installer.h"
+
+#include "platform/scene/world.h"
+
+SIEGEBALL_RECORD(Core::Points::PointsManagerInstaller, "PointsManagerInstaller")
+
+namespace Core::Points {
+
+void PointsManagerInstaller::Reflect(platform::TypeBuilder<PointsManagerInstaller>&) {}
+
+std::shared_ptr<PointsManager> PointsManagerInstaller::Create(platform::World& world,
+                                                              const Core::FX::FXPlayer& fxPlayer) const {
+    std::vector<platform::Ref<PointObject>> points;
+    for (PointObject* point : world.FindObjectsOfType<PointObject>()) points.emplace_back(point);
+    return std::make_shared<PointsManager>(std::move(points), fxPlayer);
+}
+
+}  // namespace Core::Points

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../../platform/storage/temp_dir.h"
+#include "platform/content/content_validator.h"
+
+namespace Core::Points {
+namespace {
+
+std::string Template(const std::string& components) {
+    return R"({"type": "template", "root": {"name": "Broken", "id": "self", "components": [)" + components +
+           "]}}";
+}
+
+struct Planted {
+    const char* file;
+    std::string text;
+    /// What validate lists for it, each "file:pointer: message".
+    std::vector<std::string> faults;
+};
+
+// Each broken piece of playfield content is listed with its file and the pointer of what is
+// wrong, and nothing else is.
+TEST(PlayfieldContent, ValidateListsEveryBrokenPointZoneCloudAndIcon) {
+    const std::vector<Planted> planted{
+        {"point_without_collider.json",
+         Template(R"({"type": "PointObject", "fields": {"_allColliders": []}})"),
+         {"point_without_collider.json:/root/components/0: PointObject: the point's object has no collider",
+          "point_without_collider.json:/root/components/0/fields/_allColliders: a point needs at least one "
+          "collider"}},
+        {"point_trigger.json",
+         Template(R"({"type": "SphereCollider", "fields": {"isTrigger": true}},
+                     {"type": "BigStickmanPointObject", "fields": {"_allColliders": [{"ref": "self"}]}})"),
+         {"point_trigger.json:/root/components/1: BigStickmanPointObject: a point's collider must not be a "
+          "trigger"}},
+        {"solid_zone.json",
+         Template(R"({"type": "BoxCollider"}, {"type": "BallRespawnZone"})"),
+         {"solid_zone.json:/root/components/1: BallRespawnZone: a ball zone's collider must be a trigger"}},
+        {"gate_without_collider.json",
+         Template(R"({"type": "BallMultiplierZone"})"),
+         {"gate_without_collider.json:/root/components/0: BallMultiplierZone: a ball zone needs a trigger "
+          "collider "
+          "on its object"}},
+        {"gate_without_room.json",
+         Template(R"({"type": "BoxCollider", "fields": {"isTrigger": true}},
+                     {"type": "BallMultiplierZone", "fields": {"_maxBallsInFlight": 0}})"),
+         {"gate_without_room.json:/root/components/1/fields/_maxBallsInFlight: '_maxBallsInFlight' must be "
+          "more than "
+          "zero"}},
+        {"cloud.json",
+         Template(R"({"type": "Cloud", "fields": {"_moveAmplitude": -1, "_moveFrequence": -0.5}})"),
+         {"cloud.json:/root/components/0/fields/_moveAmplitude: '_moveAmplitude' must not be negative",
+          "cloud.json:/root/components/0/fields/_moveFrequence: '_moveFrequence' must not be negative"}},
+        {"bomb.json",
+         Template(R"({"type": "SphereCollider"},
+                     {"type": "PointBombObject", "fields": {"_allColliders": [{"ref": "self"}], "_blowForce": -2}})"),
+         {"bomb.json:/root/components/1/fields/_blowForce: '_blowForce' must not be negative",
+          "bomb.json:/root/components/1: PointBombObject needs its field '_effectSpawnPosition'"}},
+        {"icon.json",
+         Template(R"({"type": "UIElement"}, {"type": "Image"},
+                     {"type": "PointCollectingEffectItem", "fields": {"_speed": -5,
+                      "_speedCurve": {"keys": [{"time": 0, "value": 1}]}, "_distanceToReachDestination": -1}},
+                     {"type": "PointCollectingEffectItemAnimation", "fields": {"_imageToAnimate": {"ref": "self"},
+                      "_animationSprites": ["square"], "_frameTime": -0.1}})"),
+         {"icon.json:/root/components/2/fields/_speed: '_speed' must be more than zero",
+          "icon.json:/root/components/2/fields/_distanceToReachDestination: '_distanceToReachDestination' "
+          "must not be negative",
+          "icon.json:/root/components/3/fields/_frameTime: '_frameTime' must be more than zero"}},
+        {"icon_without_curve.json",
+         Template(
+             R"({"type": "UIElement"}, {"type": "PointCollectingEffectItem", "fields": {"_speed": 900}})"),
+         {"icon_without_curve.json:/root/components/1: _speedCurve: the speed curve needs at least one key"}},
+        {"stalled_icon.json",
+         Template(R"({"type": "UIElement"},
+                     {"type": "PointCollectingEffectItem", "fields": {"_speedCurve": {"keys": [
+                      {"time": 0, "value": 0}, {"time": 1, "value": 1}]}}})"),
+         {"stalled_icon.json:/root/components/1/fields/_speedCurve: the speed curve must be greater than 0 "
+          "at the "
+          "start"}},
+    };
+    testsupport::TempDir root;
+    std::vector<std::string> expected;
+    for (const Planted& p : planted) {
+        testsupport::WriteFile(root / p.file, p.text);
+        expected.insert(expected.end(), p.faults.begin(), p.faults.end());
+    }
+    const platform::ValidationReport report = platform::ContentValidator::ValidateAll(root.Path());
+    std::vector<std::string> listed;
+    for (const auto& fault : report.faults) listed.push_back(fault.ToString());
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+}
+
+}  // namespace
+}  // namespace Core::Points
