@@ -146,7 +146,7 @@ void BM_Parse200(benchmark::State& state) {
 BENCHMARK(BM_Parse200)->Unit(benchmark::kMillisecond);
 
 // The JSON library's own parse of the same text into its document tree, for comparison:
-// BM_Parse200 reads the text with a parser of its own into a compact tree and then reads that
+// BM_Parse200 reads the text with simdjson into a compact tree and then reads that
 // into the document.
 void BM_JsonLibraryParse200(benchmark::State& state) {
     ScratchContent content;

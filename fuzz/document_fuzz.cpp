@@ -3,9 +3,9 @@
 // instantiated and written back.
 //
 // Whatever the input, loading must report faults rather than crash, leak or hang; a document
-// read without faults must build and write back to text that reads back equal. The quick JSON
-// parser must take exactly the texts the JSON library's parser takes without faults, and read
-// them to the same values.
+// read without faults must build and write back to text that reads back equal. simdjson, which
+// reads content, must take exactly the texts the JSON library's parser takes without faults (but
+// for those it leaves to the library) and read them to the same values.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@
 #include "platform/content/content_library.h"
 #include "platform/content/document_writer.h"
 #include "platform/content/json_reader.h"
-#include "platform/content/json_text_parser.h"
+#include "platform/content/simd_json_parser.h"
 #include "platform/content/value_binder.h"
 #include "platform/time/headless_app.h"
 
@@ -40,20 +40,22 @@ std::string Describe(const platform::ContentFaults& faults) {
     return text;
 }
 
-void CheckQuickParserAgrees(std::string_view text) {
-    const std::optional<platform::JsonTree> quick =
-        platform::JsonTextParser::Parse(text, platform::JsonReader::kMaxDepth);
+void CheckReadersAgree(std::string_view text) {
+    const platform::SimdJsonParser::Result fast =
+        platform::SimdJsonParser::Parse(text, platform::JsonReader::kMaxDepth);
     platform::ContentFaults faults;
     const std::optional<platform::JsonTree> library =
         platform::JsonReader::ParseWithLibrary(text, "fuzz.json", faults);
     const bool libraryTakesIt = library.has_value() && faults.empty();
-    if (quick.has_value() != libraryTakesIt) {
-        Fail(quick ? "the quick parser takes a text the JSON library turns down"
-                   : "the quick parser turns down a text the JSON library takes",
+    if (!fast.libraryDecides && fast.tree.has_value() != libraryTakesIt) {
+        Fail(fast.tree ? "simdjson takes a text the JSON library turns down"
+                       : "simdjson turns down a text the JSON library takes",
              Describe(faults));
     }
-    if (quick && quick->ToJson().dump() != library->ToJson().dump())
-        Fail("the quick parser reads other values than the JSON library", quick->ToJson().dump());
+    if (fast.tree && !libraryTakesIt)
+        Fail("simdjson takes a text the JSON library turns down", Describe(faults));
+    if (fast.tree && fast.tree->ToJson().dump() != library->ToJson().dump())
+        Fail("simdjson reads other values than the JSON library", fast.tree->ToJson().dump());
 }
 
 void CheckWritesBackEqual(platform::ContentLibrary& library, const platform::Document& document) {
@@ -90,7 +92,7 @@ void BuildAndInstantiate(platform::ContentLibrary& library,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CheckQuickParserAgrees(text);
+    CheckReadersAgree(text);
     // A fresh library each time: its cache keeps every path asked for, even missing ones.
     platform::ContentLibrary library(kRoot);
     std::shared_ptr<const platform::ParsedFile> file = library.ParseText("fuzz.json", text);

@@ -5,13 +5,13 @@
 #include <iostream>
 #include <string>
 
+#include "app/demo_scene.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/camera/camera_state_animator.h"
 #include "platform/input/input.h"
 #include "platform/input/window.h"
 #include "platform/input/window_app.h"
-#include "platform/render/demo_scene.h"
 #include "platform/scene/world.h"
 #include "platform/time/headless_app.h"
 #include "platform/ui/button.h"
@@ -54,7 +54,7 @@ int PlayHeadless(const std::string& reason) {
     std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
-    const platform::DemoScene scene = platform::BuildDemoScene(world);
+    const DemoScene scene = BuildDemoScene(world);
     std::cout << "headless: the game's scenes are not built yet; running the renderer demo scene\n";
     auto seconds = [&] { return world.Time().time; };
     scene.button->Clicked.Subscribe(
@@ -110,7 +110,7 @@ int RunPlay(const AppOptions& options) {
     renderer.fontDirectory = play.fontDir;
     try {
         platform::WindowApp app(window, renderer);
-        platform::BuildDemoScene(app.GetWorld());
+        BuildDemoScene(app.GetWorld());
         platform::Log::Info("The game's scenes are not built yet: showing the renderer demo scene");
         app.Run(play.frames);
     } catch (const platform::Error& e) {

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/content_root.h"
+#include "app/demo_scene.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/document.h"
 #include "platform/content/parsed_file.h"
-#include "platform/render/demo_scene.h"
 #include "platform/render/offscreen_renderer.h"
 #include "platform/time/headless_app.h"
 
@@ -73,7 +73,7 @@ int Shoot(const AppOptions& options, const ScreenshotOptions& shot) {
         if (!shot.screen.empty()) subject.ShowScreen(app.GetWorld(), shot.screen);
         if (!shot.effect.empty()) subject.PlayEffect(app.GetWorld(), shot.effect);
     } else if (shot.scene.empty()) {
-        platform::BuildDemoScene(app.GetWorld());
+        BuildDemoScene(app.GetWorld());
         std::cout
             << "siegeball screenshot: the game's levels are not built yet; drawing the renderer demo scene"
             << (options.level >= 0 ? " instead of level " + std::to_string(options.level) : std::string())

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/json_pointer.h"
-#include "platform/content/json_text_parser.h"
+#include "platform/content/simd_json_parser.h"
 
 namespace platform {
 namespace {
@@ -140,7 +140,8 @@ private:
 
 std::optional<JsonTree> JsonReader::Parse(std::string_view text, const std::string& file,
                                           ContentFaults& faults) {
-    if (std::optional<JsonTree> tree = JsonTextParser::Parse(text, kMaxDepth)) return tree;
+    if (SimdJsonParser::Result read = SimdJsonParser::Parse(text, kMaxDepth); read.tree)
+        return std::move(read.tree);
     return ParseWithLibrary(text, file, faults);
 }
 

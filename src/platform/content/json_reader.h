@@ -21,7 +21,7 @@ public:
     static std::optional<JsonTree> Parse(std::string_view text, const std::string& file,
                                          ContentFaults& faults);
     /// Like `Parse`, but always with the JSON library's own parser (slower; it names every
-    /// fault). `Parse` hands it the texts its quick parser turns down.
+    /// fault). `Parse` hands it the texts simdjson does not take.
     static std::optional<JsonTree> ParseWithLibrary(std::string_view text, const std::string& file,
                                                     ContentFaults& faults);
 };

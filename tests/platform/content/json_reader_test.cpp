@@ -5,24 +5,24 @@
 #include <vector>
 
 #include "platform/content/json_reader.h"
-#include "platform/content/json_text_parser.h"
+#include "platform/content/simd_json_parser.h"
 
 namespace {
 
 using platform::ContentFaults;
 using platform::JsonReader;
-using platform::JsonTextParser;
 using platform::JsonTree;
+using platform::SimdJsonParser;
 
 std::string Nested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']');
 }
 
-// The quick parser must take exactly what the JSON library takes without faults and read it to
-// the same values (numbers of the same kind, keys in order); everything else falls back to the
-// library, which names the fault.
-TEST(JsonReaderTest, QuickParserAgreesWithTheJsonLibrary) {
+// simdjson must take exactly what the JSON library takes without faults and read it to the same
+// values (numbers of the same kind, keys in order), but for whole numbers beyond 64 bits, which it
+// leaves to the library; everything else falls back to the library, which names the fault.
+TEST(JsonReaderTest, SimdJsonAgreesWithTheJsonLibrary) {
     const std::vector<std::string> texts = {
         // Taken.
         R"({"a": [1, -2, 3.5, 1e3, -0, 0.0, true, false, null], "b": {}, "c": []})",
@@ -79,13 +79,15 @@ TEST(JsonReaderTest, QuickParserAgreesWithTheJsonLibrary) {
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
-        const std::optional<JsonTree> quick = JsonTextParser::Parse(text, JsonReader::kMaxDepth);
+        const SimdJsonParser::Result fast = SimdJsonParser::Parse(text, JsonReader::kMaxDepth);
         ContentFaults faults;
         const std::optional<JsonTree> library = JsonReader::ParseWithLibrary(text, "t.json", faults);
         const bool libraryTakesIt = library.has_value() && faults.empty();
-        ASSERT_EQ(quick.has_value(), libraryTakesIt);
-        if (quick) {
-            EXPECT_EQ(quick->ToJson().dump(), library->ToJson().dump());
+        if (!fast.libraryDecides) {
+            ASSERT_EQ(fast.tree.has_value(), libraryTakesIt);
+        }
+        if (fast.tree) {
+            EXPECT_EQ(fast.tree->ToJson().dump(), library->ToJson().dump());
         }
         // The combined reader says what the library says.
         ContentFaults combinedFaults;
@@ -97,6 +99,32 @@ TEST(JsonReaderTest, QuickParserAgreesWithTheJsonLibrary) {
         if (combined) {
             EXPECT_EQ(combined->ToJson().dump(), library->ToJson().dump());
         }
+    }
+}
+
+// Only texts with a number simdjson cannot read (out of its range or malformed: it does not say
+// which) go to the library undecided; any other text it turns down is not JSON, and the library
+// is asked only to name the fault.
+TEST(JsonReaderTest, SimdJsonLeavesOnlyNumbersItCannotReadToTheLibrary) {
+    const struct {
+        std::string text;
+        bool libraryDecides;
+    } cases[] = {
+        {"[18446744073709551616]", true},
+        {"[-9223372036854775809]", true},
+        {"[1e400]", true},
+        {"[1,]", false},
+        {"[01]", true},
+        {"[1.5, tru]", false},
+        {R"({"a": 1, "a": 2})", false},
+        {Nested(65), false},
+        {"[\"\xFF\"]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SimdJsonParser::Result read = SimdJsonParser::Parse(c.text, JsonReader::kMaxDepth);
+        EXPECT_FALSE(read.tree);
+        EXPECT_EQ(read.libraryDecides, c.libraryDecides);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ball_system/i_ball.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -11,12 +12,19 @@ SIEGEBALL_COMPONENT(Core::BallSystem::Launch::SlingshotSystem::Slingshot, "Sling
 namespace Core::BallSystem::Launch::SlingshotSystem {
 
 void Slingshot::Reflect(platform::TypeBuilder<Slingshot>& type) {
+    // The launch speed has no sensible default: each slingshot template states its own.
     type.Field("_launchForce", &Slingshot::_launchForce)
+        .Required()
+        .Rule(platform::FieldRules::Positive)
         .Field("_cameraAnchor", &Slingshot::_cameraAnchor)
+        .Required()
         .Field("_aimTrajectory", &Slingshot::_aimTrajectory)
+        .Required()
         .Field("_band", &Slingshot::_band)
         .Field("_bandPull", &Slingshot::_bandPull)
-        .Field("_bandMaxPull", &Slingshot::_bandMaxPull);
+        .Rule(platform::FieldRules::NotNegative)
+        .Field("_bandMaxPull", &Slingshot::_bandMaxPull)
+        .Rule(platform::FieldRules::NotNegative);
 }
 
 void Slingshot::Initialize(ILauncherInput& input) {

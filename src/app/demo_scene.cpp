@@ -1,4 +1,4 @@
-#include "platform/render/demo_scene.h"
+#include "app/demo_scene.h"
 
 #include <cmath>
 #include <numbers>
@@ -20,8 +20,10 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_element.h"
 
-namespace platform {
+namespace app {
 namespace {
+
+using namespace platform;
 
 /// Turns the gauge, switches the camera on a click and tells the log what happens.
 class DemoDirector : public Component {
@@ -201,4 +203,4 @@ DemoScene BuildDemoScene(World& world) {
     return scene;
 }
 
-}  // namespace platform
+}  // namespace app

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/bastions/bastion_block.h"
+#include "core/bastions/bastion_part.h"
+#include "platform/content/content_error.h"
+#include "platform/content/content_library.h"
+#include "platform/scene/world.h"
+#include "platform/time/headless_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A content root in a temporary folder, removed afterwards.
+class ContentRoot {
+public:
+    ContentRoot() {
+        std::string pattern = (fs::temp_directory_path() / "siegeball-part-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+    }
+    ~ContentRoot() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(root_ / name) << text;
+    }
+    const fs::path& Root() const { return root_; }
+
+private:
+    fs::path root_;
+};
+
+/// A wall of two breakable blocks; `partFields` are the part's fields.
+std::string Wall(const std::string& partFields) {
+    const std::string block = R"({"type": "BoxCollider"}, {"type": "RigidBody"}, {"type": "FractureBody"},
+                                 {"type": "BastionBlock", "fields": {"_isDistructedDistance": 1}})";
+    return R"({"type": "template", "root": {"name": "Wall", "components": [
+                 {"type": "RigidBody", "fields": {"isKinematic": true}},
+                 {"type": "BastionPart", "fields": )" +
+           partFields + R"(}],
+               "children": [
+                 {"name": "Top", "id": "top", "position": [0.5, 2, 0]},
+                 {"name": "B0", "id": "b0", "position": [0, 0.5, 0], "components": [)" +
+           block + R"(]},
+                 {"name": "B1", "id": "b1", "position": [1, 0.5, 0], "components": [)" +
+           block + R"(]}]}})";
+}
+
+struct PartFault {
+    const char* fields;
+    const char* pointer;
+    const char* message;
+};
+
+TEST(BastionPartContent, APartWithoutBlocksIsAContentFaultAtItsPointer) {
+    const std::vector<PartFault> cases = {
+        {R"({"_vulnerablePosition": {"ref": "top"}, "_blocks": []})", "/root/components/1/fields/_blocks",
+         "'_blocks' must not be empty"},
+        {R"({"_vulnerablePosition": {"ref": "top"}})", "/root/components/1",
+         "BastionPart needs its field '_blocks'"},
+        {R"({"_vulnerablePosition": {"ref": "top"}, "_blocks": [{"ref": "b0"}], "_dieThreshold": -0.1})",
+         "/root/components/1/fields/_dieThreshold", "'_dieThreshold' must not be negative"},
+    };
+    ContentRoot content;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].fields);
+        const std::string file = "wall" + std::to_string(i) + ".json";
+        content.Write(file, Wall(cases[i].fields));
+        platform::ContentLibrary library(content.Root());
+        platform::ContentFaults faults;
+        library.Check(file, faults);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].pointer, cases[i].pointer);
+        EXPECT_EQ(faults[0].message, cases[i].message);
+        EXPECT_THROW(library.LoadTemplate({file}), platform::ContentError);
+    }
+}
+
+TEST(BastionPartContent, AnAuthoredWallLoadsAndStands) {
+    ContentRoot content;
+    content.Write("wall.json", Wall(R"({"_vulnerablePosition": {"ref": "top"},
+                                        "_blocks": [{"ref": "b0"}, {"ref": "b1"}]})"));
+    platform::ContentLibrary library(content.Root());
+    platform::ContentFaults faults;
+    library.Check("wall.json", faults);
+    ASSERT_TRUE(faults.empty()) << faults[0].ToString();
+
+    platform::HeadlessApp app;
+    platform::World& world = app.GetWorld();
+    world.SetRethrowExceptions(true);
+    platform::SceneObject& wall = world.Instantiate(*library.LoadTemplate({"wall.json"}));
+    auto* part = wall.GetComponent<Core::Bastions::BastionPart>();
+    ASSERT_NE(part, nullptr);
+    part->Initialize();
+    ASSERT_EQ(part->Blocks().size(), 2u);
+    EXPECT_EQ(part->VulnerablePosition(), platform::Vec3(0.5f, 2, 0));
+    app.Step(120);
+    EXPECT_EQ(part->Health(), 1.0f) << "held blocks do not fall";
+    EXPECT_FALSE(part->Blocks()[1].Get()->IsDestructed());
+}
+
+}  // namespace

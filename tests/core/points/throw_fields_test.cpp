@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/level_environment/ball_zones/ball_multiplier_zone.h"
+#include "core/level_environment/ball_zones/ball_respawn_zone.h"
+#include "core/points/points_manager_installer.h"
+#include "platform/physics/box_collider.h"
+#include "platform/scene/world.h"
+#include "points_test_world.h"
+
+namespace Core::Points {
+namespace {
+
+using LevelEnviroment::BallZones::BallMultiplierZone;
+using LevelEnviroment::BallZones::BallRespawnZone;
+using Testing::PointsTestWorld;
+using Testing::TestBall;
+
+const char* const kFields[] = {"templates/fields/peg_garden_field.json", "templates/fields/zigzag_field.json",
+                               "templates/fields/funnel_field.json"};
+
+constexpr platform::Vec3 kSlingshot{2.5f, 2.0f, 0.0f};
+constexpr float kLaunchForce = 16.0f;
+
+struct Throw {
+    bool ended = false;
+    double seconds = 0.0;
+    int points = 0;
+};
+
+/// One throw into a freshly placed field: the ball leaves the slingshot toward a drag point
+/// drawn from the seed, and the throw lasts until the thrown ball enters the respawn zone.
+Throw ThrowInto(const char* field, std::uint64_t seed) {
+    PointsTestWorld w(seed);
+    w.Instantiate(field);
+    auto manager = PointsManagerInstaller{}.Create(w.World(), w.FX());
+    platform::Random random(seed);
+    TestBall& ball = TestBall::Make(w.World(), kSlingshot);
+    ball.LookAt({random.Range(-4.0f, 9.0f), random.Range(-6.0f, -3.0f)});
+    ball.Launch(kLaunchForce);
+    const std::shared_ptr<TestBall::Throw> state = ball.throwState;
+    const double start = w.World().Time().time;
+    Throw result;
+    result.ended = w.app.RunUntil([&] { return state->respawns > 0 && !state->balls[0]; }, 60 * 30);
+    result.seconds = w.World().Time().time - start;
+    result.points = static_cast<int>(state->record.size());
+    return result;
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+class ThrowFields : public testing::TestWithParam<const char*> {};
+
+TEST_P(ThrowFields, AFieldHasItsPointsGatesAndARespawnZoneAcrossTheWholeBottom) {
+    PointsTestWorld w;
+    platform::SceneObject& field = w.Instantiate(GetParam());
+    std::vector<PointObject*> points;
+    field.GetComponentsInChildren(points);
+    EXPECT_GE(points.size(), 20u);
+    EXPECT_LE(points.size(), 40u);
+    std::vector<BallMultiplierZone*> gates;
+    field.GetComponentsInChildren(gates);
+    EXPECT_GE(gates.size(), 1u);
+    EXPECT_LE(gates.size(), 2u);
+    std::vector<BallRespawnZone*> zones;
+    field.GetComponentsInChildren(zones);
+    ASSERT_EQ(zones.size(), 1u);
+    // From wall to wall: nothing can fall past it.
+    const platform::SceneObject& zone = zones[0]->GetObject();
+    const float half = zone.LossyScale().x * zones[0]->GetComponent<platform::BoxCollider>()->Size().x / 2;
+    EXPECT_LE(zone.Position().x - half, -6.0f);
+    EXPECT_GE(zone.Position().x + half, 11.0f);
+}
+
+// Seeded throws: every one ends in the respawn zone, and the typical throw lasts a few seconds
+// and collects a handful of points.
+TEST_P(ThrowFields, SeededThrowsEndAndTakeAFewSecondsForAHandfulOfPoints) {
+    std::vector<double> seconds;
+    std::vector<int> points;
+    for (std::uint64_t seed = 1; seed <= 15; ++seed) {
+        const Throw t = ThrowInto(GetParam(), seed);
+        EXPECT_TRUE(t.ended) << "seed " << seed << " never reached the respawn zone";
+        seconds.push_back(t.seconds);
+        points.push_back(t.points);
+    }
+    EXPECT_GE(Median(seconds), 3.0);
+    EXPECT_LE(Median(seconds), 8.0);
+    EXPECT_GE(Median(points), 3);
+    EXPECT_LE(Median(points), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ThrowFields, testing::ValuesIn(kFields));
+
+}  // namespace
+}  // namespace Core::Points
