@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/bastions/bastion.h"
@@ -20,8 +22,8 @@ namespace {
 using platform::Vec2;
 using platform::Vec3;
 
-/// The shipped game screen over a camera 50 units in front of the plane of play, and two real
-/// bastions from the test data: the player's aims from (10, 2), the enemy's stands to the right.
+/// The shipped game screen over a camera 50 units in front of the plane of play, and the shipped
+/// outposts of both teams, 50 units apart.
 class BastionShotAiming : public warriors_test::WarriorsWorld {
 protected:
     BastionShotAiming() {
@@ -33,12 +35,14 @@ protected:
         screen->Initialize(camera);
         input = screen->BastionShootSlingshotInput().Get();
         SetField(*input, "PlayerBastionShootSlingshotInput", "_sensitivity", 0.1f);
-        bastion = MakeBastion({10, 0, 0});
-        enemy = MakeBastion({60, 0, 0});
+        bastion = MakeBastion("player", {-25, 0, 0});
+        enemy = MakeBastion("enemy", {25, 0, 0});
+        const Vec3 attackPoint = bastion->GetBastionAttackPoint();
+        pin = {attackPoint.x, attackPoint.y};
     }
 
-    Bastions::Bastion* MakeBastion(Vec3 at) {
-        auto& object = SpawnTestData("warriors/small_bastion.json", at);
+    Bastions::Bastion* MakeBastion(const std::string& team, Vec3 at) {
+        auto& object = Spawn("templates/bastions/outpost_" + team + ".json", at);
         auto* b = object.GetComponent<Bastions::Bastion>();
         b->Initialize();
         return b;
@@ -65,6 +69,7 @@ protected:
     Bastions::Bastion* enemy = nullptr;
     platform::EventSystem& events = world.Service<platform::EventSystem>();
     std::vector<BastionShootSlingshotResult> results;
+    Vec2 pin;
 };
 
 TEST_F(BastionShotAiming, TheAimingSurfaceIsLiveOnlyWhileEnabled) {
@@ -87,14 +92,15 @@ TEST_F(BastionShotAiming, TheAimingSurfaceIsLiveOnlyWhileEnabled) {
 TEST_F(BastionShotAiming, ADragAimsAlongOrAgainstItselfAndOnlyItsAimingPartCounts) {
     struct Case {
         Vec2 moveTo;
-        Vec2 offset;
+        Vec2 aim;  // offset from the pin
     };
-    // Press at (0, 0), pin (10, 2), sensitivity 0.1.
+    // Press at (0, 0), sensitivity 0.1: with the pin at (10, 2) these are the offsets (12, 3)
+    // and (12, 2).
     const Case cases[] = {
-        {{-20, -10}, {12, 3}},  // down-left pulls: aims up-right
-        {{20, 10}, {12, 3}},    // up-right aims along the drag
-        {{20, -10}, {12, 2}},   // right and down: the vertical part counts as nothing
-        {{-20, 10}, {12, 2}},   // left and up: the same
+        {{-20, -10}, {2, 1}},  // down-left pulls: aims up-right
+        {{20, 10}, {2, 1}},    // up-right aims along the drag
+        {{20, -10}, {2, 0}},   // right and down: the vertical part counts as nothing
+        {{-20, 10}, {2, 0}},   // left and up: the same
     };
     Enable();
     for (const Case& c : cases) {
@@ -102,13 +108,13 @@ TEST_F(BastionShotAiming, ADragAimsAlongOrAgainstItselfAndOnlyItsAimingPartCount
         results.clear();
         Pointer(platform::PointerEventKind::Down, {0, 0});
         Pointer(platform::PointerEventKind::Move, c.moveTo);
-        EXPECT_NEAR(input->PinPosition().x, 10.0f, 1e-3f);
-        EXPECT_NEAR(input->PinPosition().y, 2.0f, 1e-3f);
-        EXPECT_NEAR(input->OffsetPosition().x, c.offset.x, 2e-3f);
-        EXPECT_NEAR(input->OffsetPosition().y, c.offset.y, 2e-3f);
+        EXPECT_NEAR(input->PinPosition().x, pin.x, 1e-3f);
+        EXPECT_NEAR(input->PinPosition().y, pin.y, 1e-3f);
+        EXPECT_NEAR(input->OffsetPosition().x, pin.x + c.aim.x, 2e-3f);
+        EXPECT_NEAR(input->OffsetPosition().y, pin.y + c.aim.y, 2e-3f);
         Pointer(platform::PointerEventKind::Up, c.moveTo);
         ASSERT_EQ(results.size(), 1u);
-        const BastionShootSlingshotResult expected({10, 2}, c.offset);
+        const BastionShootSlingshotResult expected(pin, pin + c.aim);
         EXPECT_NEAR(results[0].Power(), expected.Power(), 1e-3f);
         EXPECT_NEAR(results[0].Direction().x, expected.Direction().x, 1e-3f);
         EXPECT_NEAR(results[0].Direction().y, expected.Direction().y, 1e-3f);
@@ -118,21 +124,22 @@ TEST_F(BastionShotAiming, ADragAimsAlongOrAgainstItselfAndOnlyItsAimingPartCount
 TEST_F(BastionShotAiming, TheArcIsTheShotsFlightFromTheAttackPoint) {
     Enable();
     Pointer(platform::PointerEventKind::Down, {0, 0});
-    Pointer(platform::PointerEventKind::Move, {-40, -30});  // offset (14, 5): power 5/8
+    Pointer(platform::PointerEventKind::Move, {-40, -30});  // aim (4, 3): power 5/8
     const platform::LineStrip& arc = *input->ShootTrajectory();
-    const BastionShootSlingshotResult aim({10, 2}, input->OffsetPosition());
+    const BastionShootSlingshotResult aim(pin, input->OffsetPosition());
+    EXPECT_NEAR(aim.Power(), 0.625f, 1e-3f);
     const auto expected = ShootTrajectoryCalculator(-10.0f, 50)
                               .CalculateTrajectory(aim.Direction(), aim.Power() * input->ArrowForce(), 1.0f);
     ASSERT_EQ(arc.PointCount(), 50);
     for (int i = 0; i < 50; ++i) {
-        EXPECT_NEAR(arc.Point(i).x, 10.0f + expected[static_cast<std::size_t>(i)].x, 1e-3f);
-        EXPECT_NEAR(arc.Point(i).y, 2.0f + expected[static_cast<std::size_t>(i)].y, 1e-3f);
+        EXPECT_NEAR(arc.Point(i).x, pin.x + expected[static_cast<std::size_t>(i)].x, 1e-3f);
+        EXPECT_NEAR(arc.Point(i).y, pin.y + expected[static_cast<std::size_t>(i)].y, 1e-3f);
         EXPECT_EQ(arc.Point(i).z, 0.0f);
     }
     // The aim segment starts at the pin and points along the shot.
     const platform::LineStrip& aimLine = *input->ShootTrajectoryDirection();
     const Vec3 end = aimLine.Point(aimLine.PointCount() - 1) - aimLine.Point(0);
-    EXPECT_NEAR(aimLine.Point(0).x, 10.0f, 1e-3f);
+    EXPECT_NEAR(aimLine.Point(0).x, pin.x, 1e-3f);
     EXPECT_NEAR(end.Normalized().x, aim.Direction().x, 1e-3f);
     EXPECT_NEAR(end.Normalized().y, aim.Direction().y, 1e-3f);
 }
@@ -145,13 +152,19 @@ TEST_F(BastionShotAiming, MovesWithoutAPressAreIgnoredAndAReleaseReportsTheStore
     Pointer(platform::PointerEventKind::Down, {0, 0});
     Pointer(platform::PointerEventKind::Up, {0, 0});
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_NEAR(results[0].Direction().x, -10.0f / Vec2(10, 2).Magnitude(), 1e-3f);
-    EXPECT_FLOAT_EQ(results[0].Power(), 1.0f);
+    const Vec2 towardOrigin = Vec2{0, 0} - pin;
+    EXPECT_NEAR(results[0].Direction().x, towardOrigin.Normalized().x, 1e-3f);
+    EXPECT_NEAR(results[0].Direction().y, towardOrigin.Normalized().y, 1e-3f);
+    EXPECT_FLOAT_EQ(results[0].Power(), std::min(towardOrigin.Magnitude(), 8.0f) / 8.0f);
 }
 
 TEST_F(BastionShotAiming, TheEnemyReportsTheSearchedShotInsideEnable) {
-    // The enemy's bastion aims from (60, 2) at the player's attack point 48.64 to the left.
-    bastion->GetObject().SetPosition({60.0f - 48.64f, 2.432f, 0});
+    // Put the player's attack point 48.64 left of and 2.432 above the enemy's: the arc of
+    // power 1 comes down right there.
+    const Vec3 from = enemy->GetBastionAttackPoint();
+    const Vec3 target = bastion->GetBastionAttackPoint();
+    bastion->GetObject().SetPosition(bastion->GetObject().Position() +
+                                     Vec3{from.x - 48.64f, from.y + 2.432f, 0} - Vec3{target.x, target.y, 0});
     Enemy::EnemyBastionShootSlingshotInput enemyInput(7);
     std::optional<BastionShootSlingshotResult> reported;
     enemyInput.Enable([&](const BastionShootSlingshotResult& r) { reported = r; }, *enemy, *bastion);

@@ -25,12 +25,12 @@ protected:
         camera = &cameraObject.AddComponent<platform::Camera>();
         screen = loader.Instantiate({"ui/screens.json"}).GetComponentInChildren<UIGameScreen>();
         screen->Initialize(camera);
-        player = MakeBastion({-25, 0, 0});
-        enemy = MakeBastion({25, 0, 0});
+        player = MakeBastion("player", {-25, 0, 0});
+        enemy = MakeBastion("enemy", {25, 0, 0});
     }
 
-    Bastions::Bastion* MakeBastion(Vec3 at) {
-        auto* b = SpawnTestData("warriors/small_bastion.json", at).GetComponent<Bastions::Bastion>();
+    Bastions::Bastion* MakeBastion(const std::string& team, Vec3 at) {
+        auto* b = Spawn("templates/bastions/outpost_" + team + ".json", at).GetComponent<Bastions::Bastion>();
         b->Initialize();
         return b;
     }
@@ -74,7 +74,7 @@ TEST_F(BattleDisplaysOnScreen, HealthBarsShowFullHealthAtOnceThenEveryReportTrun
     EXPECT_EQ(health.EnemyTeamItem()->PercentageText(), "100%");
 
     // A new battle's bastions replace the old ones: the old bastion no longer writes the bar.
-    Bastions::Bastion* next = MakeBastion({-25, 0, 5});
+    Bastions::Bastion* next = MakeBastion("player", {-25, 0, 30});
     health.OnBastionsCreated(*next, *enemy);
     player->HealthChanged().Raise(*player, 0.3f);
     EXPECT_EQ(bar.PercentageText(), "100%");

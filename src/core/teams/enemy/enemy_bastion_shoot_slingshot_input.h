@@ -30,7 +30,8 @@ public:
     /// weakest.
     EnemyBastionShootSlingshotInputIteratedTrajectory CalculateBest() const;
     /// The same search from `origin` at `target` (both in the plane of play).
-    EnemyBastionShootSlingshotInputIteratedTrajectory CalculateBest(platform::Vec2 origin, platform::Vec2 target) const;
+    EnemyBastionShootSlingshotInputIteratedTrajectory CalculateBest(platform::Vec2 origin,
+                                                                    platform::Vec2 target) const;
 
     platform::Vec2 TryDirection() const { return _tryDirection; }
     float RandomBias() const { return _randomBias; }

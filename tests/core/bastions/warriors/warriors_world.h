@@ -8,7 +8,6 @@
 #include "core/fx/fx_effect.h"
 #include "core/fx/fx_installer.h"
 #include "core/fx/fx_player.h"
-#include "platform/content/content_library.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/reflection.h"
 #include "platform/physics/box_collider.h"
@@ -33,13 +32,6 @@ protected:
 
     platform::SceneObject& Spawn(const std::string& path, platform::Vec3 position = {}) {
         platform::SceneObject& object = loader.Instantiate({path});
-        object.SetPosition(position);
-        return object;
-    }
-
-    /// A template from the tests' own data folder (tests/data).
-    platform::SceneObject& SpawnTestData(const std::string& path, platform::Vec3 position = {}) {
-        platform::SceneObject& object = world.Instantiate(*testData.LoadTemplate({path}));
         object.SetPosition(position);
         return object;
     }
@@ -81,7 +73,6 @@ protected:
     platform::World& world = app.GetWorld();
     platform::PhysicsWorld& physics = world.Service<platform::PhysicsWorld>();
     platform::ContentLoader& loader = world.Service<platform::ContentLoader>();
-    platform::ContentLibrary testData{SIEGEBALL_TEST_DATA};
     Core::FX::FXInstaller installer;
     std::optional<Core::FX::FXPlayer> fx;
 };

@@ -48,7 +48,9 @@ protected:
             [&](IWarrior&, IWarriorProjectile* p) {
                 reports.started = p, reports.startTime = Now(), ++reports.starts;
             },
-            [&](IWarrior&, IWarriorProjectile* p) { reports.done = p, reports.doneTime = Now(), ++reports.dones; });
+            [&](IWarrior&, IWarriorProjectile* p) {
+                reports.done = p, reports.doneTime = Now(), ++reports.dones;
+            });
     }
 
     /// Runs frames until the archer's arrow has ended its flight; its time, or -1.
@@ -63,7 +65,8 @@ protected:
 
 TEST_F(ArcherAttack, NocksAtOnceShootsAfterTheStartDelayAndReportsDoneAfterTheHit) {
     Wall("Target", {30, 5, 0}, {1, 10, 10});
-    for (const char* path : {"templates/warriors/player/archer.json", "templates/warriors/player/big_archer.json"}) {
+    for (const char* path :
+         {"templates/warriors/player/archer.json", "templates/warriors/player/big_archer.json"}) {
         SCOPED_TRACE(path);
         ArcherWarrior& archer = Archer(path, {0, 0, 0});
         Reports reports;

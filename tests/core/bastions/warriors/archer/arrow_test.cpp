@@ -8,8 +8,8 @@
 #include "core/bastions/attack_trajectory.h"
 #include "core/bastions/bastion_block.h"
 #include "core/bastions/warriors/archer/arrow.h"
-#include "core/teams/shoot_trajectory_calculator.h"
 #include "core/bastions/warriors/warriors_world.h"
+#include "core/teams/shoot_trajectory_calculator.h"
 #include "platform/physics/rigid_body.h"
 
 namespace Core::Bastions::Warriors::Archer {
