@@ -6,8 +6,12 @@
 //             (2 s) while the columns land and come to rest: contacts start, bodies settle.
 //   Resting — the same stacks, settled and asleep before timing starts; each iteration is one
 //             step, as for the standing blocks of a bastion.
-// The plain Bullet peer uses the same shapes, masses, friction, damping, sleeping thresholds,
-// continuous detection settings and fixed step, so both sides do the same physics work and the
+//   Settled — a bastion's worth: 200 touching unit blocks stacked 5 x 5 x 8, left to settle
+//             for 10 s, then one step per iteration (one physics frame). Printed as
+//             "Settled 200 blocks: engine X ms, Bullet Y ms per frame".
+// The plain Bullet peer uses the same shapes, masses, friction, damping, solver iterations,
+// sleeping thresholds and time before sleep (the engine's defaults), continuous detection
+// settings and fixed step, so both sides do the same physics work and the
 // difference is what the engine adds: pushing moved objects in, writing poses back, and working
 // out contact and trigger reports. At the end the engine/Bullet time ratio of each scene and size
 // is printed with the machine's hardware threads.
@@ -38,11 +42,13 @@ constexpr float kStep = 0.02f;
 constexpr int kStackSteps = 100;
 constexpr int kRestSteps = 400;
 constexpr float kGroundHalf = 40.0f;
+constexpr int kBastionBlocks = 200;
+constexpr int kSettleSteps = 500;
 
-// What the engine sets up for a body of default tuning (see physics_world.cpp).
+// What the engine sets up for a body of default tuning (see physics_world_building.cpp).
 constexpr float kFriction = 0.77459667f;
-constexpr float kSleepSpeed = 0.1f;
 constexpr float kBoxMargin = 0.04f;
+const platform::PhysicsWorldSettings kSettings;
 
 /// Columns of `kLayers` boxes on a square-ish grid centred on the origin; the ground's top is at
 /// y = 0.5 and every box starts 0.05 above what it will land on.
@@ -61,6 +67,17 @@ std::vector<btVector3> Layout(int boxes) {
     return positions;
 }
 
+/// A bastion: touching unit blocks 5 x 5 wide and `blocks / 25` high on the ground.
+std::vector<btVector3> Bastion(int blocks) {
+    std::vector<btVector3> positions;
+    for (int i = 0; i < blocks; ++i) {
+        const int layer = i / 25;
+        positions.emplace_back(static_cast<float>(i % 5) - 2.0f, 1.0f + static_cast<float>(layer),
+                               static_cast<float>((i / 5) % 5) - 2.0f);
+    }
+    return positions;
+}
+
 /// Bullet's damping that matches the engine's default angular drag of 0.05 at the fixed step.
 float AngularDamping() {
     return 1.0f - std::pow(1.0f + 0.05f * kStep, -1.0f / kStep);
@@ -69,13 +86,15 @@ float AngularDamping() {
 /// The same scene made directly in Bullet.
 class PlainScene {
 public:
-    explicit PlainScene(int boxes)
+    explicit PlainScene(int boxes) : PlainScene(Layout(boxes)) {}
+    explicit PlainScene(const std::vector<btVector3>& layout)
         : dispatcher_(&configuration_),
           world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
           groundShape_(btVector3(kGroundHalf, 0.5f, kGroundHalf)),
           boxShape_(btVector3(0.5f, 0.5f, 0.5f)) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
+        world_.getSolverInfo().m_numIterations = kSettings.solverIterations;
         boxShape_.setMargin(kBoxMargin);
         // The usual static ground: a body of no mass, which Bullet keeps asleep.
         btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape_);
@@ -85,12 +104,12 @@ public:
         world_.addRigidBody(ground_.get());
         btVector3 inertia;
         boxShape_.calculateLocalInertia(1.0f, inertia);
-        for (const btVector3& position : Layout(boxes)) {
+        for (const btVector3& position : layout) {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape_, inertia);
             info.m_friction = kFriction;
             info.m_restitution = 0.0f;
-            info.m_linearSleepingThreshold = kSleepSpeed;
-            info.m_angularSleepingThreshold = kSleepSpeed;
+            info.m_linearSleepingThreshold = kSettings.linearSleepSpeed;
+            info.m_angularSleepingThreshold = kSettings.angularSleepSpeed;
             info.m_angularDamping = AngularDamping();
             info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), position);
             auto body = std::make_unique<btRigidBody>(info);
@@ -107,7 +126,10 @@ public:
     PlainScene(const PlainScene&) = delete;
     PlainScene& operator=(const PlainScene&) = delete;
 
-    void Step() { world_.stepSimulation(kStep, 0, kStep); }
+    void Step() {
+        gDeactivationTime = kSettings.timeBeforeSleep;
+        world_.stepSimulation(kStep, 0, kStep);
+    }
     int Asleep() const {
         return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) {
             return b->getActivationState() == ISLAND_SLEEPING;
@@ -129,11 +151,12 @@ private:
 /// The same scene made of scene objects with engine components.
 class EngineScene {
 public:
-    explicit EngineScene(int boxes) {
+    explicit EngineScene(int boxes) : EngineScene(Layout(boxes)) {}
+    explicit EngineScene(const std::vector<btVector3>& layout) {
         platform::World& world = app_.GetWorld();
         world.CreateObject("Ground").AddComponent<platform::BoxCollider>().SetSize(
             {2 * kGroundHalf, 1, 2 * kGroundHalf});
-        for (const btVector3& position : Layout(boxes)) {
+        for (const btVector3& position : layout) {
             platform::SceneObject& box = world.CreateObject("Box");
             box.SetPosition({position.x(), position.y(), position.z()});
             box.AddComponent<platform::BoxCollider>();
@@ -180,6 +203,15 @@ void Resting(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+template <typename Scene>
+void Settled(benchmark::State& state) {
+    Scene scene(Bastion(kBastionBlocks));
+    for (int i = 0; i < kSettleSteps; ++i) scene.Step();
+    for (auto _ : state) scene.Step();
+    state.counters["asleep"] = scene.Asleep();
+    state.SetItemsProcessed(state.iterations());
+}
+
 /// The console table, then the engine/Bullet ratio of each scene (best run of each).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -205,6 +237,12 @@ public:
                             engine->second / bullet->second);
             }
         }
+        const auto engine = best_.find(Name("Settled", "Engine", kBastionBlocks));
+        const auto bullet = best_.find(Name("Settled", "Bullet", kBastionBlocks));
+        if (engine != best_.end() && bullet != best_.end()) {
+            std::printf("Settled %d blocks: engine %.4f ms, Bullet %.4f ms per frame\n", kBastionBlocks,
+                        engine->second * 1e3, bullet->second * 1e3);
+        }
     }
 
 private:
@@ -228,6 +266,10 @@ int main(int argc, char** argv) {
     sized(benchmark::RegisterBenchmark("Stack/Bullet", Stack<PlainScene>), benchmark::kMillisecond);
     sized(benchmark::RegisterBenchmark("Resting/Engine", Resting<EngineScene>), benchmark::kMicrosecond);
     sized(benchmark::RegisterBenchmark("Resting/Bullet", Resting<PlainScene>), benchmark::kMicrosecond);
+    for (auto* b : {benchmark::RegisterBenchmark("Settled/Engine", Settled<EngineScene>),
+                    benchmark::RegisterBenchmark("Settled/Bullet", Settled<PlainScene>)}) {
+        b->Arg(kBastionBlocks)->Unit(benchmark::kMicrosecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

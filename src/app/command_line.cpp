@@ -2,13 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/app_options.h"
+#include <string>
+
+#include "app/app_services.h"
 #include "app/play_command.h"
 #include "app/screenshot_command.h"
 #include "app/sim_command.h"
 #include "app/validate_command.h"
 #include "platform/base/log.h"
-#include "platform/storage/xdg_directories.h"
 
 namespace app {
 
@@ -41,12 +42,17 @@ int RunCommandLine(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
     platform::Log::SetLevel(options.logLevel);
-    // Every run keeps its log next to the analytics, where a player can find it for a report.
-    platform::Log::OpenFile((platform::XdgDirectories::StateDir() / "siegeball.log").string());
-    if (sim->parsed()) return RunSim(options);
-    if (validate->parsed()) return RunValidate(options);
-    if (screenshot->parsed()) return RunScreenshot(options);
-    return RunPlay(options);
+    // Every run keeps its own log next to the analytics, where a player can find it for a
+    // report; runs side by side each write their own.
+    AppServices::OpenLogFile();
+    std::string invocation = "siegeball";
+    for (int i = 1; i < argc; ++i) invocation += std::string(" ") + argv[i];
+    platform::Log::Info("Started: " + invocation);
+    AppServices services(options);
+    if (sim->parsed()) return RunSim(services);
+    if (validate->parsed()) return RunValidate(services);
+    if (screenshot->parsed()) return RunScreenshot(services);
+    return RunPlay(services);
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "platform/scene/world.h"
 #include "platform/time/headless_app.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/ui_element.h"
 
 namespace app {
@@ -50,11 +51,16 @@ void AddTo(CLI::App& command) {
 }
 
 /// Without a display: the same scene, headless, with a bot pressing the button, told on stdout.
-int PlayHeadless(const std::string& reason) {
+/// The bot taps somewhere on the button, drawn from the world's random source, so the run's
+/// seed decides what is printed.
+int PlayHeadless(AppServices& services, const std::string& reason) {
     std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
+    services.Prepare(world);
+    services.Analytics().Initialize();
     const DemoScene scene = BuildDemoScene(world);
+    std::cout << "headless: seed " << services.Seed() << ", level " << services.StartLevel() << "\n";
     std::cout << "headless: the game's scenes are not built yet; running the renderer demo scene\n";
     auto seconds = [&] { return world.Time().time; };
     scene.button->Clicked.Subscribe(
@@ -65,7 +71,9 @@ int PlayHeadless(const std::string& reason) {
     platform::Input& input = world.Service<platform::Input>();
     for (int tap = 0; tap < 3; ++tap) {
         app.RunFor(tap == 0 ? 0.5 : 2.0);
-        const platform::Vec2 at = scene.buttonElement->ScreenRect().Center();
+        const platform::Rect button = scene.buttonElement->ScreenRect();
+        const platform::Vec2 at{world.Random().Range(button.x, button.x + button.width),
+                                world.Random().Range(button.y, button.y + button.height)};
         std::printf("t=%5.2fs  bot taps at (%.0f, %.0f)\n", seconds(), at.x, at.y);
         input.PushTap(at);
     }
@@ -98,18 +106,20 @@ void AddPlayOptions(CLI::App& command) {
     if (CLI::App* parent = command.get_parent()) AddTo(*parent);
 }
 
-int RunPlay(const AppOptions& options) {
+int RunPlay(AppServices& services) {
     const PlayOptions& play = Options();
     std::string reason;
-    if (!platform::Window::DisplayAvailable(&reason)) return PlayHeadless(reason);
+    if (!platform::Window::DisplayAvailable(&reason)) return PlayHeadless(services, reason);
     platform::WindowOptions window;
     ParseSize(play.window, window.width, window.height);
     window.fullscreen = play.fullscreen;
     platform::RendererSettings renderer;
-    renderer.contentRoot = options.assetsDir;
+    renderer.contentRoot = services.ContentRoot().string();
     renderer.fontDirectory = play.fontDir;
     try {
         platform::WindowApp app(window, renderer);
+        services.Prepare(app.GetWorld());
+        services.Analytics().Initialize();
         BuildDemoScene(app.GetWorld());
         platform::Log::Info("The game's scenes are not built yet: showing the renderer demo scene");
         app.Run(play.frames);

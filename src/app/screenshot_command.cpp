@@ -1,11 +1,13 @@
 #include "app/screenshot_command.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 
-#include "app/content_root.h"
 #include "app/demo_scene.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
@@ -61,14 +63,29 @@ void LoadAuthored(platform::World& world, const std::string& root, const std::st
     }
 }
 
-int Shoot(const AppOptions& options, const ScreenshotOptions& shot) {
+/// Writes the picture beside `out` under a name of this process's, then renames it over `out`.
+void SaveAtomically(const platform::PixelBuffer& picture, const std::filesystem::path& out) {
+    std::filesystem::path partial = out;
+    partial += ".partial-" + std::to_string(static_cast<long>(getpid()));
+    try {
+        picture.SavePng(partial.string());
+        std::filesystem::rename(partial, out);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+}
+
+int Shoot(AppServices& services, const ScreenshotOptions& shot) {
+    const AppOptions& options = services.Options();
     int width = 0, height = 0;
     ParseSize(shot.size, width, height);
-    platform::HeadlessApp app(options.seed);
+    platform::HeadlessApp app;
+    services.Prepare(app.GetWorld());
     const auto failure = std::make_shared<std::string>();
     ScreenshotSubject subject;
     if (!shot.screen.empty() || !shot.effect.empty()) {
-        app.GetWorld().Service<platform::ContentLoader>().SetContentRoot(ContentRoot::Resolve(options));
         ScreenshotSubject::BuildStage(app.GetWorld());
         if (!shot.screen.empty()) subject.ShowScreen(app.GetWorld(), shot.screen);
         if (!shot.effect.empty()) subject.PlayEffect(app.GetWorld(), shot.effect);
@@ -79,10 +96,10 @@ int Shoot(const AppOptions& options, const ScreenshotOptions& shot) {
             << (options.level >= 0 ? " instead of level " + std::to_string(options.level) : std::string())
             << "\n";
     } else {
-        LoadAuthored(app.GetWorld(), ContentRoot::Resolve(options).string(), shot.scene, failure);
+        LoadAuthored(app.GetWorld(), services.ContentRoot().string(), shot.scene, failure);
     }
     platform::RendererSettings settings;
-    settings.contentRoot = ContentRoot::Resolve(options).string();
+    settings.contentRoot = services.ContentRoot().string();
     settings.fontDirectory = shot.fontDir;
     platform::OffscreenRenderer renderer(app.GetWorld(), width, height, settings);
     app.Step(1);
@@ -91,7 +108,7 @@ int Shoot(const AppOptions& options, const ScreenshotOptions& shot) {
         return 1;
     }
     app.Step(shot.frames - 1);
-    renderer.ReadLastFrame().SavePng(shot.out);
+    SaveAtomically(renderer.ReadLastFrame(), shot.out);
     std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", frame "
               << shot.frames << ")\n";
     return 0;
@@ -121,11 +138,14 @@ void AddScreenshotOptions(CLI::App& command) {
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
 }
 
-int RunScreenshot(const AppOptions& options) {
+int RunScreenshot(AppServices& services) {
     try {
-        return Shoot(options, Options());
+        return Shoot(services, Options());
     } catch (const platform::Error& e) {
         std::cerr << "siegeball screenshot: " << e.what() << "\n";
+        return 1;
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "siegeball screenshot: cannot write " << Options().out << ": " << e.what() << "\n";
         return 1;
     }
 }

@@ -6,7 +6,7 @@ namespace app {
 
 void AddSimOptions(CLI::App&) {}
 
-int RunSim(const AppOptions&) {
+int RunSim(AppServices&) {
     std::cerr << "siegeball sim: not built yet\n";
     return 2;
 }

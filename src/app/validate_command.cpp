@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/content_root.h"
 #include "platform/base/error.h"
 #include "platform/content/content_validator.h"
 
@@ -10,8 +9,8 @@ namespace app {
 
 void AddValidateOptions(CLI::App&) {}
 
-int RunValidate(const AppOptions& options) {
-    return ValidateContent(ContentRoot::Resolve(options), std::cout, std::cerr);
+int RunValidate(AppServices& services) {
+    return ValidateContent(services.ContentRoot(), std::cout, std::cerr);
 }
 
 int ValidateContent(const std::filesystem::path& root, std::ostream& out, std::ostream& summary) {

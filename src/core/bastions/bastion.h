@@ -13,6 +13,10 @@
 #include "platform/math/vec3.h"
 #include "platform/scene/component.h"
 
+namespace platform {
+class SceneObject;
+}
+
 namespace Core::CameraSystem::Utils {
 class CameraAverageTarget;
 }
@@ -87,6 +91,8 @@ private:
     BastionUnitSpawnpoint* FindFreeSpawnpoint(WarriorType type) const;
     [[noreturn]] void ThrowNoFreeSpawnpoints() const;
     static platform::Vec3 GetAverageVector(const std::vector<platform::Vec3>& vectors);
+    static void RemoveTarget(CameraSystem::Utils::CameraAverageTarget& anchor, platform::SceneObject& target);
+    void DropPartSubscriptions();
 
     platform::Event<IBastion&, float> _healthChanged;
     platform::Event<IBastion&> _warriorsCountChanged;

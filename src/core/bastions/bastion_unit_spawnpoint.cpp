@@ -8,7 +8,8 @@ SIEGEBALL_COMPONENT(Core::Bastions::BastionUnitSpawnpoint, "BastionUnitSpawnpoin
 namespace Core::Bastions {
 
 void BastionUnitSpawnpoint::Reflect(platform::TypeBuilder<BastionUnitSpawnpoint>& type) {
-    type.Field("_type", &BastionUnitSpawnpoint::_type);
+    // A slot that does not say which warriors it takes is broken content, not a stickman slot.
+    type.Field("_type", &BastionUnitSpawnpoint::_type).Required();
 }
 
 platform::Vec3 BastionUnitSpawnpoint::Position() const {

@@ -14,6 +14,9 @@ void FXInstaller::Reflect(platform::TypeBuilder<FXInstaller>& type) {
 
 void FXInstaller::LoadAllFXEffects(platform::World& world) {
     _loadedFXEffects = {};
+    // A second load replaces the templates of the first; they go with their holder.
+    if (platform::SceneObject* old = _templatesHolder.Get()) world.Destroy(*old);
+    _templatesHolder.Reset();
     platform::ContentLoader& loader = world.Service<platform::ContentLoader>();
     for (const platform::AssetRef& ref : _fxEffects) {
         const auto tree = loader.LoadTemplate(ref);

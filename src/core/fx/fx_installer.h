@@ -22,7 +22,7 @@ public:
 
     /// Loads every template of `_fxEffects`, in order, through the world's content loader; a
     /// failed load is passed on. The templates are kept, inactive, in the world's game scene
-    /// for the rest of the run.
+    /// for the rest of the run; loading again replaces those of the earlier load.
     void LoadAllFXEffects(platform::World& world);
     /// The registry over the loaded templates; fails when none was loaded.
     FXPlayer CreateFXPlayer() const;

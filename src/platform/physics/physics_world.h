@@ -7,6 +7,7 @@
 
 #include "platform/math/vec3.h"
 #include "platform/physics/contact.h"
+#include "platform/physics/physics_world_settings.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/scene/world_system.h"
 
@@ -43,7 +44,8 @@ class World;
 /// A contact start is raised once per pair of colliders until they separate again. When a
 /// collider leaves the world while overlapping a trigger (disabled, its object deactivated or
 /// destroyed), the exit is raised at once on the other side; when only the collider itself
-/// was disabled, its own object hears the exit too.
+/// was disabled, its own object hears the exit too. An object pending destruction hears
+/// nothing more and starts no new contact or overlap.
 class PhysicsWorld : public WorldSystem {
 public:
     explicit PhysicsWorld(World& world);
@@ -55,6 +57,10 @@ public:
 
     Vec3 Gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity);
+    const PhysicsWorldSettings& Settings() const { return settings_; }
+    /// Takes effect at the next step, for every body; throws `ArgumentOutOfRangeError` for fewer
+    /// than one solver pass or a negative (or not finite) speed or time.
+    void SetSettings(const PhysicsWorldSettings& settings);
 
     /// The nearest collider along the ray within `maxDistance`; false when there is none.
     /// Sees the world as of the last step plus anything added since.
@@ -131,6 +137,8 @@ private:
     /// A tracked pair without a fresh candidate stays tracked when both sides slept through the
     /// step, since the manifold that made it was skipped, not emptied.
     static bool KeepsPair(const TrackedPair& pair);
+    /// An object pending destruction starts no new contact or overlap: it is as good as gone.
+    static bool Leaving(const Collider& collider);
     Contact MakeContact(const Candidate& c, bool forA) const;
     void Dispatch();
     bool StillTracked(const std::vector<TrackedPair>& pairs, std::uint64_t key, std::uint64_t serial) const;
@@ -145,6 +153,7 @@ private:
 
     World& world_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    PhysicsWorldSettings settings_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

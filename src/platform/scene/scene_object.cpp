@@ -12,6 +12,13 @@ SceneObject::SceneObject(World& world, Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+bool SceneObject::IsDestroyPending() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+        if (o->destroyPending_) return true;
+    }
+    return false;
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy_;
@@ -90,6 +97,13 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent != nullptr && (parent == this || parent->IsDescendantOf(*this))) return;
+    // Its own last hooks have begun: it goes with the tree it is in.
+    if (dying_ || dead_) return;
+    if (parent != nullptr && parent->dead_) {
+        // Nothing can hang from an object that is gone; what was meant to go with it goes too.
+        world_->Destroy(*this);
+        return;
+    }
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const bool wasActive = activeInHierarchy_;
@@ -148,7 +162,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     ref.object_ = this;
     components_.push_back(std::move(component));
     world_->RegisterComponent(ref);
-    if (constructing_ || !activeInHierarchy_ || destroyPending_) return ref;
+    // A component added to an object that is going never wakes, so it has nothing to undo.
+    if (constructing_ || !activeInHierarchy_ || IsDestroyPending()) return ref;
     ref.awake_ = true;
     world_->Invoke(ref, "Awake", [&] { ref.Awake(); });
     if (ref.destroyed_ || !activeInHierarchy_) return ref;

@@ -30,8 +30,9 @@ public:
     void SetActive(bool active);
     bool IsActiveSelf() const { return activeSelf_; }
     bool IsActiveInHierarchy() const { return activeInHierarchy_; }
-    /// True from the call to `Destroy` until the object is gone at the end of the frame.
-    bool IsDestroyPending() const { return destroyPending_; }
+    /// True from the call to `Destroy` on it or on a parent until the object is gone at the end
+    /// of the frame.
+    bool IsDestroyPending() const;
 
     // Transform: local values are relative to the parent; world values include every parent.
     Vec3 LocalPosition() const { return localPosition_; }
@@ -134,7 +135,10 @@ private:
     std::string name_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    /// Destroy was called on it, or its destruction has begun.
     bool destroyPending_ = false;
+    /// Its components' last hooks have begun: it can no longer leave its tree.
+    bool dying_ = false;
     /// Set once its components had their last hooks; deleted with the next clean-up.
     bool dead_ = false;
     /// Creation order within the world; keeps a scene's list in creation order.

@@ -1,7 +1,10 @@
 #include "platform/scene/world.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/base/log.h"
 
@@ -17,12 +20,18 @@ World::World()
 World::~World() {
     shuttingDown_ = true;
     // Objects go first, with their hooks, while every service they may call still exists.
-    // By index: a hook may still add a scene.
-    for (std::size_t i = 0; i < scenes_.size(); ++i) {
-        for (SceneObject* root : scenes_[i]->RootObjects()) {
-            if (!root->dead_) DestroyNow(*root, true);
+    // By index: a hook may still add a scene. Until none is left: a hook may create more.
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < scenes_.size(); ++i) {
+            for (SceneObject* root : scenes_[i]->RootObjects()) {
+                if (root->dead_) continue;
+                DestroyNow(*root, true);
+                more = true;
+            }
         }
     }
+    destroyQueue_.clear();
     DeleteObjects();
     sequences_.Clear();
     scenes_.clear();
@@ -84,6 +93,9 @@ SceneObject& World::Build(const ObjectTemplate& node, SceneObject* parent, Scene
 
 SceneObject& World::Instantiate(const ObjectTemplate& tree, SceneObject* parent, Scene* scene) {
     Scene& target = parent != nullptr ? parent->GetScene() : (scene != nullptr ? *scene : ActiveScene());
+    // Nothing can hang from an object that is gone: the copy is made on its own and goes too.
+    const bool parentGone = parent != nullptr && parent->dead_;
+    if (parentGone) parent = nullptr;
     InstanceMap map;
     SceneObject* root = nullptr;
     try {
@@ -103,6 +115,7 @@ SceneObject& World::Instantiate(const ObjectTemplate& tree, SceneObject* parent,
         throw;
     }
     for (SceneObject* object : map.objects_) object->constructing_ = false;
+    if (parentGone) Destroy(*root);
     Awaken(*root);
     return *root;
 }
@@ -122,7 +135,7 @@ void World::Awaken(SceneObject& root) {
         }
     }
     for (SceneObject* object : objects) {
-        if (object->activeInHierarchy_ && !object->destroyPending_) EnableComponents(*object);
+        if (object->activeInHierarchy_ && !object->IsDestroyPending()) EnableComponents(*object);
     }
 }
 
@@ -164,7 +177,7 @@ void World::DisableComponents(SceneObject& object) {
 }
 
 void World::Destroy(SceneObject& object) {
-    if (object.destroyPending_) return;
+    if (object.destroyPending_ || object.dying_) return;
     object.destroyPending_ = true;
     destroyQueue_.push_back(&object);
 }
@@ -194,7 +207,8 @@ void World::RemoveSystem(WorldSystem& system) {
 }
 
 void World::ReportHookError(Component& component, const char* hook, std::exception_ptr error) {
-    if (rethrow_) std::rethrow_exception(error);
+    // Nothing may leave the world's destructor; the error is logged instead.
+    if (rethrow_ && !shuttingDown_) std::rethrow_exception(error);
     std::string what = "unknown exception";
     try {
         std::rethrow_exception(error);
@@ -241,20 +255,51 @@ void World::Frame(float realDelta) {
         }
         time_.deltaTime = time_.fixedDeltaTime;
         RunUpdates(&Component::FixedUpdate, "FixedUpdate");
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
+        RunSystems("FixedStep", [this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
     }
     time_.deltaTime = frameDelta;
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput();
+    RunSystems("ProcessInput", [](WorldSystem& s) { s.ProcessInput(); });
     RunUpdates(&Component::Update, "Update");
     sequences_.RunDue(time_.time, time_.frameCount);
     RunUpdates(&Component::LateUpdate, "LateUpdate");
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    RunSystems("Render", [](WorldSystem& s) { s.Render(); });
     sequences_.RunEndOfFrame(time_.time, time_.frameCount);
     FlushDestroyed();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    RunSystems("EndFrame", [](WorldSystem& s) { s.EndFrame(); });
     ++time_.frameCount;
+    if (systemError_) std::rethrow_exception(std::exchange(systemError_, nullptr));
+}
+
+void World::RunSystems(const char* phase, const std::function<void(WorldSystem&)>& call) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        WorldSystem& system = *systems_[i];
+        try {
+            call(system);
+        } catch (...) {
+            ReportSystemError(system, phase, std::current_exception());
+        }
+    }
+}
+
+void World::ReportSystemError(WorldSystem& system, const char* phase, std::exception_ptr error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    // The class name, readable: "platform::PhysicsWorld".
+    const char* mangled = typeid(system).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const std::string name = status == 0 && readable != nullptr ? readable : mangled;
+    std::free(readable);
+    Log::Error("Exception in " + std::string(phase) + " of the system " + name + ": " + what);
+    // Rethrown once the frame is complete, so that tests see it and the world stays whole.
+    if (rethrow_ && !systemError_) systemError_ = error;
 }
 
 void World::FlushDestroyed() {
@@ -274,33 +319,54 @@ void World::FlushDestroyed() {
 }
 
 void World::DestroyNow(SceneObject& root, bool callHooks) {
-    std::vector<SceneObject*> objects{&root};
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        for (SceneObject* child : objects[i]->children_) objects.push_back(child);
-    }
+    if (root.dead_) return;
+    root.destroyPending_ = true;
+    std::vector<SceneObject*> objects;
+    auto collect = [&objects, &root] {
+        objects.assign(1, &root);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            for (SceneObject* child : objects[i]->children_) objects.push_back(child);
+        }
+    };
+    collect();
     for (SceneObject* object : objects) {
         if (object->constructing_) callHooks = false;
-        object->destroyPending_ = true;
     }
-    for (SceneObject* object : objects) {
-        for (std::size_t i = 0; i < object->components_.size(); ++i) {
-            Component& c = *object->components_[i];
-            if (c.destroyed_) continue;
-            sequences_.StopOwnedBy(c);
-            if (callHooks && c.enabled_) Invoke(c, "OnDisable", [&] { c.OnDisable(); });
-            c.enabled_ = false;
-            if (callHooks && c.awake_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
-            c.destroyed_ = true;
-            // A sequence started from OnDisable or OnDestroy must not outlive the component.
-            sequences_.StopOwnedBy(c);
+    // Hooks may change the tree: an object added under it (created or moved in) goes with it,
+    // so the tree is walked again until all of it is dead; a child moved out of it before its
+    // own hooks ran stays alive with its new parent.
+    for (bool more = true; more;) {
+        more = false;
+        for (SceneObject* object : objects) {
+            if (object->dead_) continue;
+            if (object != &root && !object->IsDescendantOf(root)) continue;
+            EndObject(*object, callHooks);
+            more = true;
         }
-        object->dead_ = true;
+        collect();
     }
     if (root.parent_ != nullptr) {
         std::erase(root.parent_->children_, &root);
         root.parent_ = nullptr;
     }
     hasDeadObjects_ = true;
+}
+
+void World::EndObject(SceneObject& object, bool callHooks) {
+    object.destroyPending_ = true;
+    object.dying_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyed_) continue;
+        sequences_.StopOwnedBy(c);
+        if (callHooks && c.enabled_) Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+        c.enabled_ = false;
+        if (callHooks && c.awake_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+        c.destroyed_ = true;
+        // A sequence started from OnDisable or OnDestroy must not outlive the component.
+        sequences_.StopOwnedBy(c);
+    }
+    object.dead_ = true;
 }
 
 void World::DiscardInstance(const InstanceMap& map) {

@@ -128,6 +128,9 @@ public:
     }
     void SetRethrowExceptions(bool rethrow) { rethrow_ = rethrow; }
     void ReportHookError(Component& component, const char* hook, std::exception_ptr error);
+    /// An exception that escaped a system is logged at error level with the system's class
+    /// and the frame goes on; with `SetRethrowExceptions(true)` it is rethrown after the frame.
+    void ReportSystemError(WorldSystem& system, const char* phase, std::exception_ptr error);
 
 private:
     friend class SceneObject;
@@ -145,8 +148,11 @@ private:
     void EnableComponents(SceneObject& object);
     void DisableComponents(SceneObject& object);
     void RunUpdates(void (Component::*hook)(), const char* name);
+    void RunSystems(const char* phase, const std::function<void(WorldSystem&)>& call);
     void FlushDestroyed();
     void DestroyNow(SceneObject& root, bool callHooks);
+    /// Runs the last hooks of one object of a dying tree and marks it dead.
+    void EndObject(SceneObject& object, bool callHooks);
     void DeleteObjects();
     void DiscardInstance(const InstanceMap& map);
     SceneObject& Build(const ObjectTemplate& node, SceneObject* parent, Scene& scene, InstanceMap& map);
@@ -167,6 +173,7 @@ private:
     std::vector<std::pair<std::type_index, ServicePtr>> services_;
     unsigned long nextObjectSerial_ = 0;
     bool rethrow_ = false;
+    std::exception_ptr systemError_;
     bool shuttingDown_ = false;
     bool inFrame_ = false;
 };

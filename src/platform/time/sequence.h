@@ -3,7 +3,10 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "platform/base/object.h"
 
 namespace platform {
 
@@ -29,8 +32,18 @@ struct SequenceState {
 class Sequence {
 public:
     struct promise_type {
+        promise_type() = default;
+        /// A member sequence of an engine object (a component) belongs to that object: when the
+        /// object goes, the sequence is cancelled (see `SequenceRunner::StopOwnedBy`).
+        template <typename Self, typename... Args>
+        // GCC deduces `Self` as a reference when it stands for `*this`.
+        requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+        explicit promise_type(Self& self, Args&...) : owner(&self) {}
+
         std::shared_ptr<SequenceState> state;
         std::coroutine_handle<> parent;
+        /// The object whose member this sequence is, or nullptr.
+        const Object* owner = nullptr;
         /// An exception that ended an awaited sequence; rethrown in the one awaiting it.
         std::exception_ptr exception;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/component.h"
+
 namespace platform {
 
 SequenceId SequenceRunner::Start(Component& owner, Sequence sequence, double now, long frame) {
@@ -46,11 +48,51 @@ void SequenceRunner::Stop(SequenceId id) {
     Compact();
 }
 
+std::vector<Sequence::Handle> SequenceRunner::Chain(const Entry& entry) {
+    std::vector<Sequence::Handle> chain;
+    // Every frame of a running sequence is a Sequence coroutine, so the leaf can be typed.
+    for (auto h = Sequence::Handle::from_address(entry.state->leaf.address()); h;) {
+        chain.push_back(h);
+        std::coroutine_handle<> parent = h.promise().parent;
+        h = parent ? Sequence::Handle::from_address(parent.address()) : Sequence::Handle{};
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
 void SequenceRunner::StopOwnedBy(const Component& owner) {
+    const Object* object = &owner;
     for (auto& entry : entries_) {
-        if (entry->owner == &owner) entry->stopped = true;
+        if (entry->stopped) continue;
+        if (entry->owner == &owner) {
+            entry->stopped = true;
+            continue;
+        }
+        if (entry->state->done) continue;
+        const std::vector<Sequence::Handle> chain = Chain(*entry);
+        const auto gone = std::find_if(chain.begin(), chain.end(),
+                                       [object](Sequence::Handle h) { return h.promise().owner == object; });
+        if (gone == chain.end()) continue;
+        // Nothing awaits the root: the whole sequence ends.
+        if (gone == chain.begin()) {
+            entry->stopped = true;
+            continue;
+        }
+        entry->cancelled = *gone;
     }
     Compact();
+}
+
+bool SequenceRunner::ResumeAfterCancel(Entry& entry, double now, long frame) {
+    const Sequence::Handle cancelled = std::exchange(entry.cancelled, {});
+    // The cancelled frame may have ended on its own since (it was stopped from inside a step).
+    const std::vector<Sequence::Handle> chain = Chain(entry);
+    if (std::find(chain.begin(), chain.end(), cancelled) == chain.end()) return false;
+    // The awaiting frame comes out of its co_await; the cancelled frames are freed with the
+    // awaited Sequence it holds.
+    entry.state->leaf = cancelled.promise().parent;
+    Resume(entry, now, frame);
+    return true;
 }
 
 void SequenceRunner::RunDue(double now, long frame) {
@@ -68,6 +110,7 @@ void SequenceRunner::Run(double now, long frame, bool endOfFrame) {
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
         if (entry.stopped) continue;
+        if (entry.cancelled && ResumeAfterCancel(entry, now, frame)) continue;
         const SequenceState& s = *entry.state;
         bool due = false;
         switch (s.wait) {

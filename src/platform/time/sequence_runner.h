@@ -25,6 +25,9 @@ public:
     /// Runs the first step at once; returns 0 when the sequence already finished.
     SequenceId Start(Component& owner, Sequence sequence, double now, long frame);
     void Stop(SequenceId id);
+    /// Ends the sequences the component started, at once. A member sequence of the component
+    /// that another component's sequence awaits is cancelled: the awaiting sequence goes on
+    /// after its `co_await` at the next sequence step (one started by the component is ended).
     void StopOwnedBy(const Component& owner);
     /// Resumes the sequences waiting for seconds or the next frame that are due.
     void RunDue(double now, long frame);
@@ -40,6 +43,8 @@ private:
         Sequence sequence;
         std::shared_ptr<SequenceState> state;
         bool stopped = false;
+        /// The outermost awaited frame whose owner went; its parent resumes at the next step.
+        Sequence::Handle cancelled;
     };
 
     // Holds off destroying coroutine frames while a step runs, also when the step's error is
@@ -56,6 +61,10 @@ private:
     };
 
     bool Resume(Entry& entry, double now, long frame);
+    /// The frames of the entry's chain, root first.
+    static std::vector<Sequence::Handle> Chain(const Entry& entry);
+    /// Resumes the parent of a cancelled frame; false when there is nothing to do.
+    bool ResumeAfterCancel(Entry& entry, double now, long frame);
     void Run(double now, long frame, bool endOfFrame);
     void Compact();
 

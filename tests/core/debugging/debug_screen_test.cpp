@@ -241,10 +241,17 @@ TEST_F(DebugScreenTest, DestroyingTheOverlayDetachesItsButtons) {
     test_support::SetField(*screen, "_skipLevelButton", Ref<platform::Button>(&outside));
     screen->Initialize();
     EXPECT_EQ(outside.Clicked.Count(), 1u);
+    int skips = 0;
+    screen->SkipLevelPressed.Subscribe([&] { ++skips; });
     world.Destroy(screen->GetObject());
     app.Step();
     EXPECT_EQ(outside.Clicked.Count(), 0u);
+    // A click still reaches the button, and nothing of the gone overlay.
+    int clicks = 0;
+    outside.Clicked.Subscribe([&] { ++clicks; });
     ui.Click(outside);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(skips, 0);
 }
 
 TEST_F(DebugScreenTest, InstallerInitialisesAndReturnsTheScreen) {

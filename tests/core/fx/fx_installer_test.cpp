@@ -107,11 +107,27 @@ TEST_F(FXInstallerTest, LoadsInListOrderAndKeepsTheTemplatesInactive) {
 }
 
 TEST_F(FXInstallerTest, LoadingAgainReplacesTheLoadedList) {
+    // Objects the game scene keeps, not counting those on their way out.
+    auto kept = [&] {
+        std::vector<std::string> names;
+        for (const auto& o : w.World().GameScene().Objects()) {
+            if (!o->IsDestroyPending()) names.push_back(o->Name());
+        }
+        return names;
+    };
     FXInstaller installer = InstallerOf({"other.json", "first.json"});
     installer.LoadAllFXEffects(w.World());
+    const std::vector<std::string> once = kept();
+    const platform::Ref<FXEffect> firstOther = installer.LoadedFXEffects()[0];
     installer.LoadAllFXEffects(w.World());
+    EXPECT_EQ(kept(), once) << "the second load's templates take the place of the first's";
+    w.app.Step();
+    EXPECT_FALSE(firstOther) << "the earlier templates are gone";
+    EXPECT_EQ(w.World().GameScene().Objects().size(), once.size());
     ASSERT_EQ(installer.LoadedFXEffects().size(), 2u);
     EXPECT_EQ(installer.LoadedFXEffects()[0]->ID(), "Other");
+    EXPECT_NE(installer.LoadedFXEffects()[1]->GetObject().Find("First look"), nullptr);
+    EXPECT_EQ(installer.CreateFXPlayer().Create("Other").ID(), "Other");
 }
 
 TEST_F(FXInstallerTest, FailedLoadsReachTheCaller) {

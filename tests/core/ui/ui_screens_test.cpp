@@ -220,10 +220,17 @@ TEST_F(ScreensTest, EndScreenButtonHandlerIsDetachedWhenOnlyTheScreenGoes) {
         test_support::SetField(s, "_nextLevelButton", Ref<platform::Button>(&shared));
     });
     EXPECT_EQ(shared.Clicked.Count(), 1u);
+    int presses = 0;
+    screen.NextLevelPressed.Subscribe([&] { ++presses; });
     world.Destroy(screen.GetObject());
     app.Step();
     EXPECT_EQ(shared.Clicked.Count(), 0u);
+    // A click still reaches the button, and nothing of the gone screen.
+    int clicks = 0;
+    shared.Clicked.Subscribe([&] { ++clicks; });
     ui.Click(shared);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 0);
 }
 
 class LoadingScreenTest : public ScreensTest {

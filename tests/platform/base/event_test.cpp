@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -10,14 +11,36 @@
 namespace platform {
 namespace {
 
-TEST(Event, RaiseWithoutSubscribersDoesNothing) {
-    Event<int> event;
-    EXPECT_TRUE(event.Empty());
-    event.Raise(1);
-    std::vector<int> got;
-    event.Subscribe([&](int v) { got.push_back(v); });
-    event.Raise(2);
-    EXPECT_EQ(got, std::vector<int>{2});
+TEST(Event, RaisingStaysSafeWhenAHandlerDeletesTheEventsOwner) {
+    struct Gate {
+        Event<int> opened;
+    };
+    auto gate = std::make_unique<Gate>();
+    std::vector<std::string> calls;
+    gate->opened.Subscribe([&](int) {
+        calls.push_back("first");
+        gate.reset();
+    });
+    gate->opened.Subscribe([&](int) { calls.push_back("second"); });
+    gate->opened.Raise(1);
+    EXPECT_EQ(gate, nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>{"first"}) << "handlers of a deleted event are not called";
+}
+
+TEST(Event, ACopyHasTheHandlersAndItsOwnList) {
+    Event<int> original;
+    int sum = 0;
+    original.Subscribe([&](int v) { sum += v; });
+    Event<int> copy = original;
+    copy.Subscribe([&](int v) { sum += 100 * v; });
+    original.Raise(1);
+    EXPECT_EQ(sum, 1);
+    copy.Raise(1);
+    EXPECT_EQ(sum, 102);
+    Event<int> moved = std::move(copy);
+    moved.Raise(1);
+    EXPECT_EQ(sum, 203);
+    EXPECT_EQ(original.Count(), 1u);
 }
 
 TEST(Event, CallsHandlersInSubscriptionOrder) {

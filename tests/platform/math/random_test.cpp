@@ -46,10 +46,15 @@ TEST(Random, IntegerRangeIsHalfOpenAndCoversEveryValue) {
     }
     EXPECT_EQ(random.Range(5, 5), 5);
     EXPECT_EQ(random.Range(5, 2), 5);
-    for (int i = 0; i < 100; ++i) {
+    // The widest range: its span does not fit an int, so a sum done in int would wrap to one
+    // sign or leave the range. Draws land on both sides of zero and in all four quarters.
+    int quarters[4] = {};
+    for (int i = 0; i < 400; ++i) {
         const int wide = random.Range(INT_MIN, INT_MAX);
-        EXPECT_LT(wide, INT_MAX);
+        ASSERT_LT(wide, INT_MAX);
+        ++quarters[(static_cast<std::int64_t>(wide) - INT_MIN) >> 30];
     }
+    for (int count : quarters) EXPECT_GT(count, 50);
 }
 
 TEST(Random, FloatRangeIsClosedAndStaysInside) {

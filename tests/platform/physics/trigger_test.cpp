@@ -261,5 +261,65 @@ TEST_F(TriggerTest, ABodysOwnTriggerDoesNotReportItsOwnColliders) {
     EXPECT_EQ(log.enters, Names{"Ball"}) << "it met the ball, never its own capsule";
 }
 
+// Destroys its object on the first report it hears, as an arrow does on its first hit.
+class DiesOnFirstReport : public Component {
+public:
+    explicit DiesOnFirstReport(int& heard) : heard_(heard) {}
+    void OnContactStart(const Contact&) override { Hit(); }
+    void OnTriggerEnter(Collider&) override { Hit(); }
+    void OnTriggerExit(Collider&) override { ++heard_; }
+
+private:
+    void Hit() {
+        ++heard_;
+        GetWorld().Destroy(GetObject());
+    }
+    int& heard_;
+};
+
+// Several physics steps run in one long frame, while the arrow waits for the end-of-frame
+// clean-up: it hears nothing more, and nothing more hears of it. With zones, the arrow dies on
+// entering the first; with blocks, it is destroyed before the frame in which it strikes.
+TEST_F(TriggerTest, AnObjectPendingDestructionHearsAndStartsNothingMore) {
+    for (const bool zones : {true, false}) {
+        SCOPED_TRACE(zones ? "two trigger zones in a row" : "a block in the way");
+        HeadlessApp run;
+        World& w = run.GetWorld();
+        w.SetRethrowExceptions(true);
+        w.Service<PhysicsWorld>().SetGravity(Vec3::Zero());
+        auto box = [&](const std::string& name, float x) -> Recorder& {
+            SceneObject& o = w.CreateObject(name);
+            o.SetPosition({x, 0, 0});
+            o.AddComponent<BoxCollider>().SetIsTrigger(zones);
+            return o.AddComponent<Recorder>();
+        };
+        Recorder& first = box("First", 0.0f);
+        Recorder& second = box("Second", 1.2f);
+        SceneObject& arrow = w.CreateObject("Arrow");
+        arrow.SetPosition({-0.9f, 0, 0});
+        arrow.AddComponent<SphereCollider>().SetRadius(0.1f);
+        auto& body = arrow.AddComponent<RigidBody>();
+        body.SetVelocity({30.0f, 0, 0});
+        int heardByArrow = 0;
+        arrow.AddComponent<DiesOnFirstReport>(heardByArrow);
+        const Ref<SceneObject> arrowRef(&arrow);
+        if (!zones) w.Destroy(arrow);
+        // One frame of five steps: the arrow meets the first box in its first step or two and,
+        // unhindered, the second one three steps later.
+        for (int frame = 0; frame < 4 && arrowRef; ++frame) w.Frame(0.1f);
+        EXPECT_FALSE(arrowRef);
+        EXPECT_TRUE(second.enters.empty());
+        EXPECT_TRUE(second.contacts.empty());
+        if (zones) {
+            EXPECT_EQ(heardByArrow, 1) << "only its entry into the first zone";
+            EXPECT_EQ(first.enters, Names{"Arrow"});
+            EXPECT_EQ(first.exits, Names{"Arrow"}) << "the zone it was in hears it leave";
+        } else {
+            EXPECT_EQ(heardByArrow, 0);
+            EXPECT_TRUE(first.contacts.empty()) << "a doomed arrow strikes nothing";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

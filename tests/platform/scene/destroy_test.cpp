@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/base/ref.h"
 #include "platform/scene/hook_journal.h"
 #include "platform/time/headless_app.h"
@@ -195,6 +198,153 @@ TEST_F(DestroyTest, WorldTeardownCallsOnDestroyOnEveryAwakeComponent) {
     }
     EXPECT_EQ(teardown.Count("Root.OnDestroy"), 1);
     EXPECT_EQ(teardown.Count("Child.OnDestroy"), 1);
+}
+
+// Hooks that change the dying tree: each case says what the hook does and who must be left.
+TEST_F(DestroyTest, ObjectsAddedToADyingTreeGoWithItAndNoParentIsLeftDangling) {
+    struct Case {
+        const char* name;
+        // Runs in the OnDestroy of `hookOn`; returns the object that must be gone afterwards.
+        std::function<SceneObject&(SceneObject& root, SceneObject& child, SceneObject& other)> act;
+        bool hookOnChild;
+    };
+    const Case cases[] = {
+        {"created under the dying object",
+         [&](SceneObject& root, SceneObject&, SceneObject&) -> SceneObject& { return Make("Spark", &root); },
+         false},
+        {"created under a child that is not yet dying",
+         [&](SceneObject&, SceneObject& child, SceneObject&) -> SceneObject& {
+             return Make("Spark", &child);
+         },
+         false},
+        {"created under the root after the root's hooks ran",
+         [&](SceneObject& root, SceneObject&, SceneObject&) -> SceneObject& { return Make("Spark", &root); },
+         true},
+        {"moved in from outside",
+         [&](SceneObject& root, SceneObject&, SceneObject& other) -> SceneObject& {
+             SceneObject& stray = Make("Stray", &other);
+             stray.SetParent(&root);
+             return stray;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& root = Make("Root");
+        SceneObject& child = Make("Child", &root);
+        SceneObject& other = Make("Other");
+        Ref<SceneObject> added;
+        SceneObject& hookOn = c.hookOnChild ? child : root;
+        hookOn.GetComponent<HookRecorder>()->onDestroy = [&] { added = &c.act(root, child, other); };
+        world().Destroy(root);
+        app.Step();
+        ASSERT_TRUE(added.Handle().slot != 0) << "the hook ran";
+        EXPECT_FALSE(added) << "an object added to the dying tree goes with it";
+        EXPECT_EQ(other.ChildCount(), 0u);
+        EXPECT_EQ(world().GameScene().Objects().size(), 1u);
+        world().Destroy(other);
+        app.Step();
+        journal.Take();
+    }
+}
+
+TEST_F(DestroyTest, ObjectPutUnderAnObjectThatIsAlreadyGoneIsDestroyedInstead) {
+    // The first root is gone when the second's OnDestroy runs, but not yet deleted.
+    SceneObject& first = Make("First");
+    SceneObject& second = Make("Second");
+    SceneObject* firstRaw = &first;
+    Ref<SceneObject> orphan;
+    second.GetComponent<HookRecorder>()->onDestroy = [&] {
+        SceneObject& o = world().CreateObject("Orphan", firstRaw);
+        EXPECT_EQ(o.Parent(), nullptr) << "a gone object takes no children";
+        EXPECT_TRUE(o.IsDestroyPending());
+        orphan = &o;
+    };
+    world().Destroy(first);
+    world().Destroy(second);
+    app.Step();
+    ASSERT_TRUE(orphan.Handle().slot != 0);
+    EXPECT_FALSE(orphan);
+    EXPECT_TRUE(world().GameScene().Objects().empty());
+}
+
+TEST_F(DestroyTest, ChildMovedOutOfTheDyingTreeBeforeItsHooksSurvivesWithItsNewParent) {
+    SceneObject& root = Make("Root");
+    SceneObject& child = Make("Child", &root);
+    SceneObject& grandchild = Make("Grandchild", &child);
+    SceneObject& keeper = Make("Keeper");
+    child.SetLocalPosition({0.0f, 2.0f, 0.0f});
+    root.SetPosition({5.0f, 0.0f, 0.0f});
+    const Ref<SceneObject> childRef(&child);
+    const Ref<SceneObject> grandchildRef(&grandchild);
+    root.GetComponent<HookRecorder>()->onDestroy = [&] {
+        EXPECT_TRUE(child.IsDestroyPending()) << "still in the dying tree";
+        child.SetParent(&keeper);
+        EXPECT_FALSE(child.IsDestroyPending());
+    };
+    journal.Take();
+    world().Destroy(root);
+    app.Step();
+    ASSERT_TRUE(childRef);
+    ASSERT_TRUE(grandchildRef) << "it went with the child it hangs from";
+    EXPECT_EQ(child.Parent(), &keeper);
+    EXPECT_EQ(keeper.ChildCount(), 1u);
+    EXPECT_NEAR(child.Position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(child.Position().y, 2.0f, 1e-5f);
+    EXPECT_EQ(journal.Take(), (Entries{"Root.OnDisable", "Root.OnDestroy"}));
+    EXPECT_EQ(world().FindObjectsOfType<HookRecorder>().size(), 3u);
+}
+
+TEST_F(DestroyTest, ADyingObjectCannotLeaveItsTree) {
+    // Its own hooks have started: moving it to a live parent would leave that parent listing a
+    // deleted child.
+    SceneObject& root = Make("Root");
+    SceneObject& child = Make("Child", &root);
+    SceneObject& keeper = Make("Keeper");
+    child.GetComponent<HookRecorder>()->onDestroy = [&] { child.SetParent(&keeper); };
+    root.GetComponent<HookRecorder>()->onDestroy = [&] { root.SetParent(&keeper); };
+    world().Destroy(root);
+    app.Step();
+    EXPECT_EQ(keeper.ChildCount(), 0u);
+    EXPECT_EQ(world().GameScene().Objects().size(), 1u);
+}
+
+TEST_F(DestroyTest, ChildrenOfAnObjectBeingDestroyedAreHiddenFromSearches) {
+    SceneObject& root = Make("Root");
+    SceneObject& child = Make("Child", &root);
+    world().Destroy(root);
+    EXPECT_TRUE(child.IsDestroyPending());
+    EXPECT_TRUE(world().FindObjectsOfType<HookRecorder>().empty());
+    // A component added now never wakes, so it has nothing to undo.
+    journal.Take();
+    child.AddComponent<HookRecorder>(journal);
+    app.Step();
+    EXPECT_EQ(journal.Count("Child.Awake"), 0);
+    EXPECT_EQ(journal.Count("Child.OnDestroy"), 1);
+}
+
+TEST_F(DestroyTest, TeardownSurvivesThrowingHooksAndDestroysWhatTheyCreate) {
+    HookJournal teardown;
+    LogCapture log;
+    Ref<SceneObject> made;
+    {
+        HeadlessApp run;
+        World& w = run.GetWorld();
+        w.SetRethrowExceptions(true);
+        SceneObject& thrower = w.CreateObject("Thrower");
+        thrower.AddComponent<HookRecorder>(teardown).onDestroy = [] { throw std::runtime_error("jammed"); };
+        SceneObject& maker = w.CreateObject("Maker");
+        maker.AddComponent<HookRecorder>(teardown).onDestroy = [&] {
+            SceneObject& debris = w.CreateObject("Debris");
+            debris.AddComponent<HookRecorder>(teardown);
+            made = &debris;
+        };
+        run.Step();
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "jammed"));
+    EXPECT_EQ(teardown.Count("Maker.OnDestroy"), 1);
+    EXPECT_EQ(teardown.Count("Debris.OnDestroy"), 1) << "made at teardown, destroyed at teardown";
+    EXPECT_FALSE(made);
 }
 
 }  // namespace

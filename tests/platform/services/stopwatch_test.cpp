@@ -53,13 +53,20 @@ TEST(Stopwatch, AddsUpRunningIntervalsOnly) {
 }
 
 TEST(Stopwatch, OnTheSteadyClockMeasuresSeconds) {
+    // The watch's own readings fall between these, so its interval lies between the inner
+    // and the outer span: seconds, neither milliseconds nor clock ticks, nor another clock.
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     Stopwatch watch(platform::SteadyClock::Shared());
+    const auto before = Clock::now();
     watch.Start();
+    const auto started = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto stopping = Clock::now();
     watch.Stop();
-    // Seconds, not milliseconds or clock ticks.
-    EXPECT_GE(watch.ElapsedSeconds(), 0.02);
-    EXPECT_LT(watch.ElapsedSeconds(), 20.0);
+    const auto after = Clock::now();
+    EXPECT_GE(watch.ElapsedSeconds(), seconds(stopping - started));
+    EXPECT_LE(watch.ElapsedSeconds(), seconds(after - before));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/base/ref.h"
 #include "platform/time/headless_app.h"
 
 namespace platform {
@@ -193,6 +194,60 @@ TEST(FrameLoop, RethrowModeLetsTheExceptionOut) {
     LogCapture capture;
     app.Step();
     EXPECT_EQ(capture.Count(LogLevel::Error, "cable cut in LateUpdate"), 1);
+}
+
+// A system that fails in one phase of the frame, as a broken physics step or render pass would.
+class JammedSystem : public WorldSystem {
+public:
+    explicit JammedSystem(std::string phase) : phase_(std::move(phase)) {}
+    void FixedStep(float) override { Run("FixedStep"); }
+    void ProcessInput() override { Run("ProcessInput"); }
+    void Render() override { Run("Render"); }
+    void EndFrame() override { Run("EndFrame"); }
+
+private:
+    void Run(const std::string& phase) {
+        if (phase == phase_) throw std::runtime_error("gears jammed in " + phase);
+    }
+    std::string phase_;
+};
+
+TEST(FrameLoop, ExceptionFromASystemIsLoggedWithItsNameAndTheFrameCompletes) {
+    for (const bool rethrow : {false, true}) {
+        for (const std::string phase : {"FixedStep", "ProcessInput", "Render", "EndFrame"}) {
+            SCOPED_TRACE(phase + (rethrow ? ", rethrown" : ""));
+            Entries log;
+            LogCapture capture;
+            {
+                HeadlessApp app;
+                World& world = app.GetWorld();
+                JammedSystem jammed(phase);
+                OrderSystem after(world);
+                after.log = &log;
+                world.SetRethrowExceptions(rethrow);
+                world.AddSystem(jammed);
+                world.AddSystem(after);
+                SceneObject& doomed = world.CreateObject("Doomed");
+                const Ref<SceneObject> doomedRef(&doomed);
+                world.Destroy(doomed);
+                if (rethrow) {
+                    EXPECT_THROW(world.Frame(0.05f), std::runtime_error);
+                } else {
+                    world.Frame(0.05f);
+                }
+                EXPECT_FALSE(doomedRef) << "the end-of-frame clean-up still ran";
+                EXPECT_EQ(world.FrameCount(), 1);
+                EXPECT_NE(std::find(log.begin(), log.end(), "EndFrame"), log.end()) << "later systems ran";
+                EXPECT_TRUE(
+                    capture.Contains(LogLevel::Error, "Exception in " + phase +
+                                                          " of the system platform::(anonymous "
+                                                          "namespace)::JammedSystem: gears jammed in " +
+                                                          phase));
+                world.RemoveSystem(jammed);
+                world.RemoveSystem(after);
+            }
+        }
+    }
 }
 
 TEST(HeadlessApp, RunsWholeFramesOfASixtiethOfASecond) {

@@ -248,6 +248,63 @@ TEST_F(SequenceTest, AnObjectDestroyingItselfFromItsSequenceEndsIt) {
     EXPECT_EQ(Take(), (Entries{"Update 0", "LateUpdate 0", "fuse destroyed", "Update 1", "LateUpdate 1"}));
 }
 
+// The battle waits on an archer's timed shot; the archer goes before the shot is done.
+TEST_F(SequenceTest, AwaitedSequenceEndsWithItsOwnerAndTheAwaiterGoesOn) {
+    struct Battle : Component {
+        Entries* log = nullptr;
+        Runner* archer = nullptr;
+        Sequence AwaitShot() {
+            co_await archer->Guarded("shot");
+            log->push_back("battle went on " + std::to_string(GetWorld().FrameCount()));
+        }
+    };
+    struct Case {
+        const char* name;
+        bool destroy;        // else deactivated
+        bool awaitedIsRoot;  // the battle started the archer's sequence itself
+    };
+    const Case cases[] = {{"destroyed", true, false},
+                          {"deactivated", false, false},
+                          {"destroyed, started by the battle", true, true},
+                          {"deactivated, started by the battle", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessApp run;
+        Entries notes;
+        SceneObject& archerObject = run.GetWorld().CreateObject("Archer");
+        Runner& archer = archerObject.AddComponent<Runner>(notes);
+        auto& battle = run.GetWorld().CreateObject("Battle").AddComponent<Battle>();
+        battle.log = &notes;
+        battle.archer = &archer;
+        if (c.awaitedIsRoot) {
+            battle.StartSequence(archer.Guarded("shot"));
+        } else {
+            battle.StartSequence(battle.AwaitShot());
+        }
+        run.Step(10);
+        if (c.destroy) {
+            run.GetWorld().Destroy(archerObject);
+        } else {
+            archerObject.SetActive(false);
+        }
+        run.Step(2);
+        Entries seen;
+        for (const std::string& e : notes) {
+            if (e.rfind("Update", 0) != 0 && e.rfind("LateUpdate", 0) != 0) seen.push_back(e);
+        }
+        const Entries expected = c.awaitedIsRoot
+                                     ? Entries{"shot started 0", "shot destroyed"}
+                                     : Entries{"shot started 0", "shot destroyed",
+                                               c.destroy ? "battle went on 11" : "battle went on 10"};
+        EXPECT_EQ(seen, expected);
+        run.Step(70);
+        EXPECT_EQ(run.GetWorld().Sequences().Count(), 0u);
+        if (!c.destroy) archerObject.SetActive(true);
+        run.Step(70);
+        for (const std::string& e : notes) EXPECT_EQ(e.find("shot resumed"), std::string::npos) << e;
+    }
+}
+
 TEST_F(SequenceTest, StartingOnAnInactiveObjectRunsNothing) {
     runner.GetObject().SetActive(false);
     EXPECT_EQ(runner.StartSequence(runner.Guarded("idle")), 0u);

@@ -1,0 +1,288 @@
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision_groups.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene_object.h"
+
+// Building the Bullet objects of bodies and colliders, and taking them out again.
+namespace platform {
+
+using namespace physics_internal;
+
+namespace {
+
+// Friction 0.6 between any two colliders: Bullet multiplies the friction of the two sides.
+constexpr float kFriction = 0.77459667f;
+// How far beyond a removed or moved object sleeping neighbours are woken.
+constexpr float kWakeMargin = 0.05f;
+
+/// Wakes every dynamic body whose bounds touch the box.
+class WakeCallback : public btBroadphaseAabbCallback {
+public:
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body != nullptr && !body->isStaticOrKinematicObject()) body->activate(true);
+        return true;
+    }
+};
+
+/// Inertia of several shapes about a common centre of mass, each with its share of the mass.
+/// Bullet wants a diagonal tensor in the body frame; the cross terms are dropped.
+btVector3 CompoundInertia(const std::vector<btCollisionShape*>& shapes, const std::vector<btTransform>& poses,
+                          const std::vector<float>& masses) {
+    float tensor[3][3] = {};
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        btVector3 local;
+        shapes[i]->calculateLocalInertia(masses[i], local);
+        const btMatrix3x3& r = poses[i].getBasis();
+        const btVector3 d = poses[i].getOrigin();
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                float rotated = 0.0f;
+                for (int k = 0; k < 3; ++k) rotated += r[row][k] * local[k] * r[col][k];
+                const float shift = masses[i] * ((row == col ? d.length2() : 0.0f) - d[row] * d[col]);
+                tensor[row][col] += rotated + shift;
+            }
+        }
+    }
+    return {tensor[0][0], tensor[1][1], tensor[2][2]};
+}
+
+}  // namespace
+
+RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
+    for (const SceneObject* o = &collider.GetObject(); o != nullptr; o = o->Parent()) {
+        for (const auto& component : o->Components()) {
+            auto* body = dynamic_cast<RigidBody*>(component.get());
+            if (body != nullptr && body->physics_ == this) return body;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& object) {
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    WakeCallback wake;
+    broadphase_->aabbTest(low - margin, high + margin, wake);
+}
+
+void PhysicsWorld::TakeBodyOut(RigidBody& body) {
+    if (!body.inBullet_) return;
+    btRigidBody& rb = *body.body_;
+    dynamics_->removeRigidBody(&rb);
+    body.inBullet_ = false;
+    WakeAround(rb);
+    // The collider shapes may go away before the next build.
+    rb.setCollisionShape(body.empty_.get());
+    body.compound_.reset();
+}
+
+void PhysicsWorld::TakeStandaloneOut(Collider& collider) {
+    if (!collider.inBullet_) return;
+    btCollisionObject& object = *collider.standalone_;
+    dynamics_->removeCollisionObject(&object);
+    collider.inBullet_ = false;
+    if (object.hasContactResponse()) WakeAround(object);
+    std::erase(wokenStandalones_, &collider);
+}
+
+void PhysicsWorld::DetachCollider(Collider& collider) {
+    TakeStandaloneOut(collider);
+    if (!collider.asChild_) return;
+    collider.asChild_ = false;
+    RigidBody* body = collider.body_;
+    if (body == nullptr) return;
+    TakeBodyOut(*body);
+    std::erase(body->children_, &collider);
+    if (body->physics_ == this) MarkDirty(*body);
+}
+
+void PhysicsWorld::AttachStandalone(Collider& collider) {
+    if (collider.standalone_ == nullptr) collider.standalone_ = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *collider.standalone_;
+    object.setCollisionShape(collider.shape_.get());
+    int flags = collider.body_ != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                          : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    object.setUserPointer(&collider);
+    object.setUserIndex(kColliderKind);
+    object.setUserIndex2(collider.body_ != nullptr ? static_cast<int>(collider.body_->serial_) : 0);
+    object.setFriction(kFriction);
+    object.setRestitution(0.0f);
+    object.setWorldTransform(ColliderTransform(collider.GetObject(), collider.center_));
+    // Awake for its first step, so that sleeping bodies around it are seen.
+    object.forceActivationState(ACTIVE_TAG);
+    wokenStandalones_.push_back(&collider);
+    const int group = !collider.isTrigger_        ? kStaticGroup
+                      : collider.body_ != nullptr ? kBodyTriggerGroup
+                                                  : kStaticTriggerGroup;
+    dynamics_->addCollisionObject(&object, group, PhysicsMask(group));
+    collider.inBullet_ = true;
+    if (!collider.isTrigger_) WakeAround(object);
+}
+
+void PhysicsWorld::Flush() {
+    if (!dirty_ || flushing_) return;
+    flushing_ = true;
+    dirty_ = false;
+    for (Collider* c : colliders_) {
+        if (!c->dirty_) continue;
+        c->dirty_ = false;
+        DetachCollider(*c);
+        SceneObject& object = c->GetObject();
+        c->shapeScale_ = object.LossyScale();
+        c->shape_ = c->MakeShape(c->shapeScale_);
+        c->body_ = FindBody(*c);
+        if (c->isTrigger_ || c->body_ == nullptr) {
+            c->stamp_ = ChainStamp(&object, nullptr);
+            AttachStandalone(*c);
+        } else {
+            c->stamp_ = ChainStamp(&object, &c->body_->GetObject());
+            c->asChild_ = true;
+            MarkDirty(*c->body_);
+        }
+    }
+    // Each body's solid colliders in registration order, so compound child order is stable.
+    for (RigidBody* b : bodies_) {
+        if (b->dirty_) b->children_.clear();
+    }
+    for (Collider* c : colliders_) {
+        if (c->asChild_ && c->body_->dirty_) c->body_->children_.push_back(c);
+    }
+    for (RigidBody* b : bodies_) {
+        if (b->dirty_) RebuildBody(*b);
+    }
+    dirty_ = false;
+    flushing_ = false;
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& body) {
+    TakeBodyOut(body);
+    if (body.empty_ == nullptr) body.empty_ = std::make_unique<btEmptyShape>();
+    const SceneObject& object = body.GetObject();
+    const Vec3 position = object.Position();
+    const Quat rotation = object.Rotation();
+    const Quat inverse = rotation.Inverse();
+
+    // Child poses relative to the object, and the centre of mass they share.
+    const std::size_t count = body.children_.size();
+    std::vector<Vec3> offsets(count);
+    std::vector<Quat> turns(count);
+    std::vector<float> volumes(count);
+    float totalVolume = 0.0f;
+    Vec3 weighted;
+    Vec3 plain;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Collider& c = *body.children_[i];
+        const SceneObject& o = c.GetObject();
+        offsets[i] = inverse * (o.TransformPoint(c.center_) - position);
+        turns[i] = inverse * o.Rotation();
+        volumes[i] = c.Volume(c.shapeScale_);
+        totalVolume += volumes[i];
+        weighted += offsets[i] * volumes[i];
+        plain += offsets[i];
+    }
+    Vec3 com;
+    if (count > 0) com = totalVolume > 0.0f ? weighted / totalVolume : plain / static_cast<float>(count);
+
+    const bool kinematic = body.isKinematic_;
+    const float mass = kinematic ? 0.0f : std::max(body.mass_, 1e-4f);
+    btCollisionShape* shape = body.empty_.get();
+    btVector3 inertia(0, 0, 0);
+    if (count == 1 && turns[0] == Quat::Identity()) {
+        // One upright collider needs no compound: the body is the shape, placed at its centre.
+        shape = body.children_[0]->shape_.get();
+        if (!kinematic) shape->calculateLocalInertia(mass, inertia);
+    } else if (count > 0) {
+        body.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(count));
+        std::vector<btCollisionShape*> shapes(count);
+        std::vector<btTransform> poses(count);
+        std::vector<float> masses(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            shapes[i] = body.children_[i]->shape_.get();
+            poses[i] = ToBt(offsets[i] - com, turns[i]);
+            masses[i] =
+                totalVolume > 0.0f ? mass * volumes[i] / totalVolume : mass / static_cast<float>(count);
+            body.compound_->addChildShape(poses[i], shapes[i]);
+        }
+        shape = body.compound_.get();
+        if (!kinematic) inertia = CompoundInertia(shapes, poses, masses);
+    }
+    body.comOffset_ = com;
+
+    if (body.body_ == nullptr) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_friction = kFriction;
+        info.m_restitution = 0.0f;
+        info.m_linearSleepingThreshold = settings_.linearSleepSpeed;
+        info.m_angularSleepingThreshold = settings_.angularSleepSpeed;
+        body.body_ = std::make_unique<btRigidBody>(info);
+        body.body_->setLinearVelocity(ToBt(body.velocity_));
+        body.body_->setAngularVelocity(ToBt(body.angularVelocity_));
+    } else {
+        body.body_->setCollisionShape(shape);
+        body.body_->setMassProps(mass, inertia);
+    }
+    btRigidBody& rb = *body.body_;
+    // After setMassProps, which marks massless bodies static.
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    if (kinematic || body.builtKinematic_) {
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    rb.setUserPointer(&body);
+    rb.setUserIndex(kBodyKind);
+    rb.setUserIndex2(static_cast<int>(body.serial_));
+
+    float ccd = 0.0f;
+    if (!kinematic && count > 0) {
+        btVector3 low;
+        btVector3 high;
+        shape->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 size = high - low;
+        ccd = 0.5f * std::min({size.x(), size.y(), size.z()});
+    }
+    // Continuous detection once a step moves the body more than half its thinnest width.
+    rb.setCcdMotionThreshold(ccd);
+    rb.setCcdSweptSphereRadius(0.9f * ccd);
+
+    const btTransform pose = ToBt(position + rotation * com, rotation);
+    rb.setCenterOfMassTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    const int group = kinematic ? kKinematicGroup : kDynamicGroup;
+    dynamics_->addRigidBody(&rb, group, count > 0 ? PhysicsMask(group) : 0);
+    ApplyTuning(body);
+    rb.activate(true);
+    body.inBullet_ = true;
+    body.builtKinematic_ = kinematic;
+    body.dirty_ = false;
+    body.stamp_ = ChainStamp(&object, nullptr);
+    WakeAround(rb);
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int index) {
+    if (object.getUserIndex() == kColliderKind) return static_cast<Collider*>(object.getUserPointer());
+    if (object.getUserIndex() != kBodyKind) return nullptr;
+    const auto* body = static_cast<const RigidBody*>(object.getUserPointer());
+    if (body->compound_ == nullptr) return body->children_.empty() ? nullptr : body->children_.front();
+    if (index < 0 || index >= static_cast<int>(body->children_.size())) return nullptr;
+    return body->children_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace platform

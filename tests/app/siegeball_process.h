@@ -1,0 +1,80 @@
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/storage/temp_dir.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+/// The built `siegeball` executable, started as a player would start it, with this process's
+/// environment changed by `env` (an empty value removes the variable).
+class SiegeballProcess {
+public:
+    SiegeballProcess(std::vector<std::string> args, const std::map<std::string, std::string>& env,
+                     const std::filesystem::path& output)
+        : output_(output) {
+        std::map<std::string, std::string> merged;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const auto eq = entry.find('=');
+            if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        for (const auto& [name, value] : env) {
+            if (value.empty()) {
+                merged.erase(name);
+            } else {
+                merged[name] = value;
+            }
+        }
+        for (const auto& [name, value] : merged) envStrings_.push_back(name + "=" + value);
+        args.insert(args.begin(), SIEGEBALL_EXECUTABLE);
+        args_ = std::move(args);
+        std::vector<char*> argv;
+        for (std::string& a : args_) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : envStrings_) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, SIEGEBALL_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~SiegeballProcess() {
+        if (pid_ > 0 && !waited_) Wait();
+    }
+    SiegeballProcess(const SiegeballProcess&) = delete;
+    SiegeballProcess& operator=(const SiegeballProcess&) = delete;
+
+    /// The exit status (-1 when it could not be started or did not exit normally).
+    int Wait() {
+        if (pid_ <= 0) return -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t Pid() const { return pid_; }
+    std::string Output() const { return ReadFile(output_); }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<std::string> envStrings_;
+    std::filesystem::path output_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+}  // namespace testsupport
