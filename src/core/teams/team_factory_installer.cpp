@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/content/content_loader.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/world.h"
 
 SIEGEBALL_RECORD(Core::Teams::TeamFactoryInstaller, "TeamFactoryInstaller")
@@ -28,7 +29,11 @@ std::shared_ptr<TeamPrefab> LoadTeamPrefab(
 
 void TeamFactoryInstaller::Reflect(platform::TypeBuilder<TeamFactoryInstaller>& type) {
     type.Field("_playerTeamPrefab", &TeamFactoryInstaller::_playerTeamPrefab)
+        .Required()
+        .Rule(platform::FieldRules::NotEmpty)
         .Field("_enemyTeamPrefab", &TeamFactoryInstaller::_enemyTeamPrefab)
+        .Required()
+        .Rule(platform::FieldRules::NotEmpty)
         .Field("_enemyTeamSettings", &TeamFactoryInstaller::_enemyTeamSettings);
 }
 

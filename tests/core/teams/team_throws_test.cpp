@@ -8,6 +8,7 @@
 #include "core/bastions/bastion.h"
 #include "core/bastions/bastion_factory.h"
 #include "core/bastions/warriors/i_warriors_factory.h"
+#include "core/level_environment/ball_zones/ball_respawn_zone.h"
 #include "core/points/point_object.h"
 #include "core/points/points_manager_installer.h"
 #include "core/teams/enemy/enemy_team.h"
@@ -192,6 +193,34 @@ TEST_F(TeamThrows, ThePlayersFingerThrowsTheBallAndTheThrowRecordsItsPointsUntil
     w.app.Step(120);
     EXPECT_EQ(log.started, 1);
     EXPECT_EQ(log.ended, 1);
+}
+
+TEST_F(TeamThrows, ACopyReachingTheBottomFirstDoesNotEndTheThrowAndTheRestGoWithTheThrownBall) {
+    std::shared_ptr<ITeam> team = factory->CreatePlayerTeam(*playerBastion);
+    Arm(*team);
+    ThrowLog log;
+    IBall& ball = Throw(*team, log);
+    Pointer(PointerEventKind::Down, kLauncherSpawn);
+    Pointer(PointerEventKind::Move, {2.0f, -2.0f, 0.0f});
+    Pointer(PointerEventKind::Move, {2.5f, -4.0f, 0.0f});
+    Pointer(PointerEventKind::Up, {2.5f, -4.0f, 0.0f});
+    ASSERT_EQ(log.started, 1);
+    const Vec3 bottom =
+        w.World().FindObjectOfType<LevelEnviroment::BallZones::BallRespawnZone>()->GetObject().Position();
+    IBall& early = ball.Dublicate();
+    early.SetPosition(bottom + Vec3{0.0f, 1.5f, 0.0f});
+    early.SetVelocity({0.0f, -5.0f, 0.0f});
+    IBall& flying = ball.Dublicate();
+    flying.ToggleFreeze(true);  // held up high: still in play when the thrown ball arrives
+    flying.SetPosition({2.5f, 10.0f, 0.0f});
+    const platform::Ref<BallSystem::Ball> earlyRef(&static_cast<BallSystem::Ball&>(early));
+    const platform::Ref<BallSystem::Ball> flyingRef(&static_cast<BallSystem::Ball&>(flying));
+    ASSERT_TRUE(w.app.RunUntil([&] { return earlyRef.Get() == nullptr; }, 60 * 3));
+    EXPECT_EQ(log.ended, 0) << "a copy in the respawn zone does not end the throw";
+    ASSERT_TRUE(w.app.RunUntil([&] { return log.ended > 0; }, 60 * 30));
+    w.app.Step();
+    EXPECT_EQ(flyingRef.Get(), nullptr) << "the copy still in play went with the thrown ball";
+    EXPECT_EQ(w.World().FindObjectOfType<BallSystem::Ball>(), nullptr);
 }
 
 TEST_F(TeamThrows, TheEnemyThrowsThroughItsOwnInputAfterItsDelayAndRecordsItsPoints) {
