@@ -6,6 +6,7 @@
 #include "core/bastions/bastion_unit_spawnpoint.h"
 #include "core/debugging/debug_drawer.h"
 #include "platform/base/error.h"
+#include "platform/content/content_check.h"
 #include "platform/content/field_rules.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/debug_lines.h"
@@ -32,6 +33,11 @@ void BastionPart::Reflect(platform::TypeBuilder<BastionPart>& type) {
         .Required()
         .Field("_dieThreshold", &BastionPart::_dieThreshold)
         .Rule(platform::FieldRules::NotNegative);
+    type.Check([](const BastionPart&, const platform::ContentCheck& check) {
+        // `Initialize` holds the part's own body kinematic and fails without one.
+        if (check.Object().GetComponent<platform::RigidBody>() == nullptr)
+            check.Fault("", "needs a RigidBody on its own object");
+    });
 }
 
 platform::Vec3 BastionPart::VulnerablePosition() const {

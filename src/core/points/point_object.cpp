@@ -63,6 +63,11 @@ void PointObject::Initialize(Core::Points::PointsManager& pointsManager, const C
     _initialScale = GetObject().LocalScale();
 }
 
+void PointObject::Awake() {
+    _initialPosition = GetObject().Position();
+    _initialScale = GetObject().LocalScale();
+}
+
 void PointObject::ForgetPointsManager(const Core::Points::PointsManager& pointsManager) {
     if (_pointsManager == &pointsManager) _pointsManager = nullptr;
 }

@@ -68,6 +68,9 @@ public:
     /// What a ball's hit does: the point vanishes and the ball records it.
     virtual void OnBallCollided(const platform::Contact& contact, Core::BallSystem::IBall& ball);
 
+    /// Records where the point was placed, so that a point refreshed before a level
+    /// initialised it goes back there and not to the origin.
+    void Awake() override;
     void OnContactStart(const platform::Contact& contact) override;
 
 private:

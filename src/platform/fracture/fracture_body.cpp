@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/content/content_check.h"
 #include "platform/content/field_rules.h"
 #include "platform/fracture/fracture_piece.h"
 #include "platform/fracture/fracture_pieces.h"
@@ -77,6 +78,13 @@ void FractureBody::Reflect(TypeBuilder<FractureBody>& type) {
         .Field("pieceLifetime", &FractureBody::pieceLifetime_)
         .Rule(FieldRules::NotNegative)
         .Field("releasesResting", &FractureBody::releasesResting_);
+    type.Check([](const FractureBody&, const ContentCheck& check) {
+        // The body it holds and frees, and the box it splits.
+        if (check.Object().GetComponent<RigidBody>() == nullptr)
+            check.Fault("", "needs a RigidBody on its object");
+        if (check.Object().GetComponent<BoxCollider>() == nullptr)
+            check.Fault("", "needs a BoxCollider on its object");
+    });
 }
 
 RigidBody* FractureBody::Body() const {
@@ -263,14 +271,25 @@ void FractureBody::OnContactStart(const Contact& contact) {
     if (blow < releaseImpulse_) return;
     const bool wasHeld = !released_;
     Release();
-    // A held body met the blow as a wall; now free, it takes the momentum it stopped.
-    if (wasHeld) {
-        if (RigidBody* body = Body()) {
-            const Vec3 at = contact.points.empty() ? body->WorldCenterOfMass() : contact.points.front().point;
-            body->AddForceAtPosition(closing * other->Mass(), at, ForceMode::Impulse);
-        }
-    }
+    if (wasHeld)
+        ShareBlow(*contact.rigidBody.Get(), closing,
+                  contact.points.empty() ? nullptr : &contact.points.front().point);
     AddDamage(impactDamage_ * (blow - releaseImpulse_));
+}
+
+void FractureBody::ShareBlow(RigidBody& other, Vec3 closing, const Vec3* at) {
+    RigidBody* body = Body();
+    if (body == nullptr) return;
+    // The step met the blow with this body held, as a wall, and stopped the other one. Now free,
+    // the two go on together as after a dead blow: the striker keeps its share of the momentum
+    // and this body takes the rest. Handing it all over would pass the blow whole down a row of
+    // touching blocks and fling the last one off the far end.
+    const float together = other.Mass() + body->Mass();
+    if (!(together > 0.0f)) return;
+    const Vec3 common = closing * (other.Mass() / together);
+    body->AddForceAtPosition(common * body->Mass(), at != nullptr ? *at : body->WorldCenterOfMass(),
+                             ForceMode::Impulse);
+    other.AddForce(common * other.Mass(), ForceMode::Impulse);
 }
 
 }  // namespace platform

@@ -87,11 +87,13 @@ private:
     void Split();
     void HideSelf();
     void Push(RigidBody& body, Vec3 impact, float impulse) const;
+    /// After a blow that set it free: it and the striker move on together.
+    void ShareBlow(RigidBody& other, Vec3 closing, const Vec3* at);
 
     float releaseImpulse_ = 3.0f;
     float toughness_ = 1.0f;
     float impactDamage_ = 0.02f;
-    int pieces_ = 4;
+    int pieces_ = 3;
     float pieceLifetime_ = 3.0f;
     bool releasesResting_ = true;
 

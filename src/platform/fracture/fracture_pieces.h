@@ -14,7 +14,7 @@ class World;
 /// Keeps at most `MaxPieces` alive: making more removes the oldest first.
 class FracturePieces {
 public:
-    static constexpr std::size_t kDefaultMaxPieces = 256;
+    static constexpr std::size_t kDefaultMaxPieces = 128;
 
     explicit FracturePieces(World& world);
 

@@ -38,11 +38,11 @@ private:
 };
 
 /// A wall of two breakable blocks; `partFields` are the part's fields.
-std::string Wall(const std::string& partFields) {
-    const std::string block = R"({"type": "BoxCollider"}, {"type": "RigidBody"}, {"type": "FractureBody"},
+std::string Wall(const std::string& partFields, const std::string& partBody = R"({"type": "RigidBody"})",
+                 const std::string& blockShape = R"({"type": "BoxCollider"})") {
+    const std::string block = blockShape + R"(, {"type": "RigidBody"}, {"type": "FractureBody"},
                                  {"type": "BastionBlock", "fields": {"_isDistructedDistance": 1}})";
-    return R"({"type": "template", "root": {"name": "Wall", "components": [
-                 {"type": "RigidBody", "fields": {"isKinematic": true}},
+    return R"({"type": "template", "root": {"name": "Wall", "components": [)" + partBody + R"(,
                  {"type": "BastionPart", "fields": )" +
            partFields + R"(}],
                "children": [
@@ -54,29 +54,37 @@ std::string Wall(const std::string& partFields) {
 }
 
 struct PartFault {
-    const char* fields;
+    std::string text;
     const char* pointer;
     const char* message;
 };
 
-TEST(BastionPartContent, APartWithoutBlocksIsAContentFaultAtItsPointer) {
+constexpr const char* kGoodPart = R"({"_vulnerablePosition": {"ref": "top"}, "_blocks": [{"ref": "b0"}]})";
+
+TEST(BastionPartContent, APartWithoutBlocksOrBodyIsAContentFaultAtItsPointer) {
     const std::vector<PartFault> cases = {
-        {R"({"_vulnerablePosition": {"ref": "top"}, "_blocks": []})", "/root/components/1/fields/_blocks",
-         "'_blocks' must not be empty"},
-        {R"({"_vulnerablePosition": {"ref": "top"}})", "/root/components/1",
+        {Wall(R"({"_vulnerablePosition": {"ref": "top"}, "_blocks": []})"),
+         "/root/components/1/fields/_blocks", "'_blocks' must not be empty"},
+        {Wall(R"({"_vulnerablePosition": {"ref": "top"}})"), "/root/components/1",
          "BastionPart needs its field '_blocks'"},
-        {R"({"_vulnerablePosition": {"ref": "top"}, "_blocks": [{"ref": "b0"}], "_dieThreshold": -0.1})",
+        {Wall(
+             R"({"_vulnerablePosition": {"ref": "top"}, "_blocks": [{"ref": "b0"}], "_dieThreshold": -0.1})"),
          "/root/components/1/fields/_dieThreshold", "'_dieThreshold' must not be negative"},
+        {Wall(kGoodPart, R"({"type": "MeshRenderer"})"), "/root/components/1",
+         "BastionPart: needs a RigidBody on its own object"},
+        {Wall(kGoodPart, R"({"type": "RigidBody"})", R"({"type": "SphereCollider"})"),
+         "/root/children/1/components/2", "FractureBody: needs a BoxCollider on its object"},
     };
     ContentRoot content;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].fields);
+        SCOPED_TRACE(cases[i].message);
         const std::string file = "wall" + std::to_string(i) + ".json";
-        content.Write(file, Wall(cases[i].fields));
+        content.Write(file, cases[i].text);
         platform::ContentLibrary library(content.Root());
         platform::ContentFaults faults;
         library.Check(file, faults);
-        ASSERT_EQ(faults.size(), 1u);
+        // The last case has both blocks wrong.
+        ASSERT_EQ(faults.size(), i + 1 == cases.size() ? 2u : 1u);
         EXPECT_EQ(faults[0].pointer, cases[i].pointer);
         EXPECT_EQ(faults[0].message, cases[i].message);
         EXPECT_THROW(library.LoadTemplate({file}), platform::ContentError);

@@ -46,6 +46,28 @@ TEST_F(FractureBodyTest, StandsStillUntilABlowHardEnoughSetsItFree) {
     EXPECT_FALSE(hard.IsBroken());
 }
 
+TEST_F(FractureBodyTest, ABlowDownARowOfStandingBlocksDiesOutInsteadOfFlingingTheLastOne) {
+    StaticBox("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<FractureBody*> row;
+    for (int i = 0; i < 6; ++i) {
+        row.push_back(&Block("B" + std::to_string(i), {static_cast<float>(i), 0.5f, 0}, 1000.0f));
+        row.back()->SetReleaseImpulse(0.5f);
+    }
+    Ball(world, {-2, 0.5f, 0}, {12, 0, 0}, 1.0f);
+    Seconds(2.0f);
+
+    // Each freed block and its striker go on together, so the blow halves from block to block
+    // and the held ones further on stop it; handed on whole it would throw the last block off.
+    EXPECT_TRUE(row[0]->IsReleased());
+    EXPECT_TRUE(row[1]->IsReleased());
+    EXPECT_FALSE(row[5]->IsReleased()) << "the blow died out before the end of the row";
+    for (FractureBody* block : row) {
+        EXPECT_NEAR(block->GetObject().Position().y, 0.5f, 0.05f)
+            << block->GetObject().Name() << " stays in the row";
+    }
+    EXPECT_NEAR(row[5]->GetObject().Position().x, 5.0f, 1e-4f);
+}
+
 TEST_F(FractureBodyTest, SplitsIntoPiecesThatTakeOverItsMotionAndAreRemovedAfterTheirLifetime) {
     FractureBody& block = Block("Block", {0, 20, 0});
     block.SetPieces(4);

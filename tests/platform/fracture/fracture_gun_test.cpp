@@ -78,7 +78,7 @@ TEST_F(FractureGunTest, EnoughDamageSplitsTheBodiesAndThePiecesFlyAwayFromTheImp
     EXPECT_TRUE(near.IsBroken()) << "full damage at the struck face";
     EXPECT_FALSE(far.IsBroken()) << "its face 2 from the impact takes a third";
     EXPECT_TRUE(far.IsReleased());
-    ASSERT_EQ(near.LivePieces(), 4);
+    ASSERT_EQ(near.LivePieces(), near.Pieces());
     for (SceneObject* piece : near.LivePieceObjects()) {
         EXPECT_GT(piece->GetComponent<RigidBody>()->Velocity().x, 0.0f);
     }
