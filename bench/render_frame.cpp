@@ -5,12 +5,15 @@
 // the number of cores. Needs an OpenGL context: run under Xvfb, or with
 // SDL_VIDEODRIVER=offscreen (Mesa through EGL). `BM_RenderPasses` waits for the GPU after
 // each pass and reports the median time of each; its frames are slower than whole frames,
-// whose passes overlap.
+// whose passes overlap. `bench_render_frame --shot=FILE.png` writes the picture the frames
+// show (with shadows and UI) and exits, for comparing how the scene looks.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -113,6 +116,17 @@ double ResidentMegabytes() {
     return 0;
 }
 
+// CPU time of the whole process (every llvmpipe thread included), in milliseconds: unlike the
+// wall time it hardly depends on what else the machine is running.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](timeval t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
@@ -129,6 +143,7 @@ void BM_RenderFrame(benchmark::State& state) {
     glFinish();
     std::vector<double> frameMs;
     using Clock = std::chrono::steady_clock;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = Clock::now();
         world.Frame(kFrameTime);
@@ -138,11 +153,13 @@ void BM_RenderFrame(benchmark::State& state) {
     const RenderStats& stats = renderer.GetRenderer().Stats();
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
     state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(frameMs.size());
     state.counters["rss_MB"] = ResidentMegabytes();
     state.counters["cores"] = std::thread::hardware_concurrency();
     state.counters["drawn"] = stats.drawnObjects;
     state.counters["culled"] = stats.culledObjects;
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_map_drawn"] = stats.shadowMapDrawn ? 1 : 0;
     state.counters["glyphs"] = stats.glyphs;
     state.counters["ui_triangles"] = stats.uiTriangles;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -173,6 +190,15 @@ void BM_RenderPasses(benchmark::State& state) {
     state.counters["ui_ms"] = Percentile(ui, 0.5);
 }
 
+int WriteShot(const char* path) {
+    World world;
+    BuildScene(world, true, true);
+    OffscreenRenderer renderer(world, kWidth, kHeight);
+    for (int i = 0; i < 30; ++i) world.Frame(kFrameTime);
+    renderer.ReadLastFrame().SavePng(path);
+    return 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RenderPasses)
@@ -192,4 +218,13 @@ BENCHMARK(BM_RenderFrame)
     ->MinTime(3.0)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--shot=", 7) == 0) return WriteShot(argv[i] + 7);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

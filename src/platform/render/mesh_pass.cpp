@@ -32,26 +32,27 @@ MeshInstance MakeInstance(const Mat4& model, Quat rotation, Vec3 scale, Color co
     return instance;
 }
 
-/// Below this share of the view's height an object's silhouette is too small to show the
-/// low-detail mesh's coarser outline.
-constexpr float kLowDetailShare = 0.06f;
+/// How far a round outline may stray from the true one, in pixels on screen and in texels in
+/// the shadow map: under a pixel, where the edge's smoothing hides it.
+constexpr float kMaxOutlinePixels = 0.75f;
+constexpr float kMaxOutlineTexels = 0.75f;
 
-/// Boxes and planes have one detail level only.
-bool IsRound(PrimitiveMesh shape) {
-    return shape != PrimitiveMesh::Box && shape != PrimitiveMesh::Plane;
+/// The radius of the round part of a built-in shape under `scale` (never less than it).
+float RoundRadius(Vec3 scale) {
+    return 0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 }
 
-/// A shadow silhouette narrower than this many shadow-map texels looks the same cut from the
-/// low-detail mesh: its outline strays by under a texel, less than the filtering blurs.
-constexpr float kLowDetailShadowTexels = 64.0f;
-
-/// Whether `bounds` covers less of the view's height than `kLowDetailShare`.
-bool CoversLittle(const Bounds& bounds, const RenderView& view) {
-    const float radius = bounds.extents.Magnitude();
-    const float distance = Vec3::Distance(bounds.center, view.position);
-    if (distance <= radius) return false;
+/// The detail a round shape of `radius` at `centre` needs for its size on screen.
+MeshDetail ScreenDetail(float radius, Vec3 centre, const RenderView& view) {
+    const float distance = Vec3::Distance(centre, view.position);
+    if (distance <= radius) return MeshDetail::Full;
     const float tanHalf = std::tan(view.fieldOfView * std::numbers::pi_v<float> / 360.0f);
-    return 2.0f * radius < kLowDetailShare * distance * tanHalf * 2.0f;
+    const float pixels = radius / (distance * tanHalf) * 0.5f * static_cast<float>(view.height);
+    return DetailFor(pixels, kMaxOutlinePixels);
+}
+
+int SlotOf(std::size_t shape, MeshDetail detail) {
+    return static_cast<int>(shape) * kMeshDetailCount + static_cast<int>(detail);
 }
 
 }  // namespace
@@ -63,9 +64,11 @@ MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
                     ShaderSources::ShadowDepth().fragment, dialect),
       shadowMap_(shadowMapSize) {
     for (int slot = 0; slot < kSlots; ++slot) {
-        const auto detail = slot % 2 == 0 ? MeshDetail::Full : MeshDetail::Low;
-        meshes_[slot] =
-            std::make_unique<GpuMesh>(MakePrimitiveMesh(static_cast<PrimitiveMesh>(slot / 2), detail));
+        const auto shape = static_cast<PrimitiveMesh>(slot / kMeshDetailCount);
+        const auto detail = static_cast<MeshDetail>(slot % kMeshDetailCount);
+        // Boxes and planes have the full mesh only.
+        if (detail != MeshDetail::Full && !HasDetailLevels(shape)) continue;
+        meshes_[slot] = std::make_unique<GpuMesh>(MakePrimitiveMesh(shape, detail));
     }
 }
 
@@ -76,6 +79,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     casterBounds_.clear();
     transparent_.clear();
     shadowsOn_ = light.shadows;
+    redrawShadows_ = false;
 
     const Frustum frustum(view.viewProjection);
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
@@ -86,7 +90,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         const Vec3 scale = object.LossyScale();
         const Mat4 model = Mat4::TRS(object.Position(), rotation, scale);
         const auto shape = static_cast<std::size_t>(renderer->Mesh());
-        const Bounds bounds = meshes_[shape * 2]->LocalBounds().Transformed(model);
+        const Bounds bounds = meshes_[SlotOf(shape, MeshDetail::Full)]->LocalBounds().Transformed(model);
         const bool visible = frustum.Intersects(bounds);
         const Color color = renderer->GetColor();
         const bool opaque = color.a >= 0.999f;
@@ -96,10 +100,10 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
             continue;
         }
         const MeshInstance instance = MakeInstance(model, rotation, scale, color);
-        const std::size_t mesh =
-            shape * 2 + (IsRound(renderer->Mesh()) && CoversLittle(bounds, view) ? 1 : 0);
+        const bool round = HasDetailLevels(renderer->Mesh());
+        const float radius = round ? RoundRadius(scale) : 0.0f;
         if (casts) {
-            casters_.push_back({static_cast<int>(shape), instance});
+            casters_.push_back({static_cast<int>(shape), radius, instance});
             casterBounds_.push_back(bounds);
         }
         if (!visible) {
@@ -107,11 +111,11 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
             continue;
         }
         ++stats.drawnObjects;
+        const int mesh = SlotOf(shape, round ? ScreenDetail(radius, bounds.center, view) : MeshDetail::Full);
         if (opaque) {
             opaque_[mesh].push_back({Vec3::Distance(bounds.center, view.position), instance});
         } else {
-            transparent_.push_back(
-                {static_cast<int>(mesh), Vec3::Distance(bounds.center, view.position), instance});
+            transparent_.push_back({mesh, Vec3::Distance(bounds.center, view.position), instance});
         }
     }
 
@@ -119,6 +123,12 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         lightViewProjection_ = ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_,
                                                    shadowMap_.Size(), &shadowTexel_);
         SortCasters(lightViewProjection_, stats);
+        redrawShadows_ = !ShadowMapCurrent();
+        if (redrawShadows_) {
+            drawnLightViewProjection_ = lightViewProjection_;
+            drawnCasters_ = castersByMesh_;
+            shadowMapHeld_ = true;
+        }
         const Mat4 bias = Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
         shadowMatrix_ = bias * lightViewProjection_;
     }
@@ -127,10 +137,14 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
 
+    if (!shadowsOn_) shadowMapHeld_ = false;
     upload_.clear();
     for (int mesh = 0; mesh < kSlots; ++mesh) {
-        casterRanges_[mesh] = {upload_.size(), castersByMesh_[mesh].size()};
-        upload_.insert(upload_.end(), castersByMesh_[mesh].begin(), castersByMesh_[mesh].end());
+        // A kept shadow map needs no casters uploaded.
+        const std::size_t casters = redrawShadows_ && shadowsOn_ ? castersByMesh_[mesh].size() : 0;
+        casterRanges_[mesh] = {upload_.size(), casters};
+        upload_.insert(upload_.end(), castersByMesh_[mesh].begin(),
+                       castersByMesh_[mesh].begin() + static_cast<std::ptrdiff_t>(casters));
         // Near first within a batch, so that the depth test spares the shading of what is hidden.
         auto& opaque = opaque_[mesh];
         std::sort(opaque.begin(), opaque.end(),
@@ -152,19 +166,37 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
 void MeshPass::SortCasters(const Mat4& lightViewProjection, RenderStats& stats) {
     // Only casters inside the sun's box reach the map.
     const Frustum lightFrustum(lightViewProjection);
-    const float lowDetailSize = kLowDetailShadowTexels * shadowTexel_;
     for (std::size_t i = 0; i < casters_.size(); ++i) {
         const Bounds& bounds = casterBounds_[i];
         if (!lightFrustum.Intersects(bounds)) continue;
-        const auto shape = static_cast<PrimitiveMesh>(casters_[i].shape);
-        const bool low = IsRound(shape) && 2.0f * bounds.extents.Magnitude() < lowDetailSize;
-        castersByMesh_[casters_[i].shape * 2 + (low ? 1 : 0)].push_back(casters_[i].instance);
+        const Caster& caster = casters_[i];
+        const auto shape = static_cast<std::size_t>(caster.shape);
+        const MeshDetail detail = HasDetailLevels(static_cast<PrimitiveMesh>(shape)) && shadowTexel_ > 0.0f
+                                      ? DetailFor(caster.radius / shadowTexel_, kMaxOutlineTexels)
+                                      : MeshDetail::Full;
+        castersByMesh_[SlotOf(shape, detail)].push_back(caster.instance);
         ++stats.shadowCasters;
     }
 }
 
+bool MeshPass::ShadowMapCurrent() const {
+    if (!shadowMapHeld_) return false;
+    if (std::memcmp(drawnLightViewProjection_.m.data(), lightViewProjection_.m.data(),
+                    sizeof(float) * lightViewProjection_.m.size()) != 0)
+        return false;
+    for (int mesh = 0; mesh < kSlots; ++mesh) {
+        const std::vector<MeshInstance>& now = castersByMesh_[mesh];
+        const std::vector<MeshInstance>& drawn = drawnCasters_[mesh];
+        if (now.size() != drawn.size()) return false;
+        if (!now.empty() && std::memcmp(now.data(), drawn.data(), now.size() * sizeof(MeshInstance)) != 0)
+            return false;
+    }
+    return true;
+}
+
 void MeshPass::DrawShadows(RenderStats& stats) {
-    if (!shadowsOn_) return;
+    if (!shadowsOn_ || !redrawShadows_) return;
+    stats.shadowMapDrawn = true;
     shadowMap_.BeginDraw();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -180,7 +212,7 @@ void MeshPass::DrawShadows(RenderStats& stats) {
     shadowShader_.Set("uLightViewProjection", lightViewProjection_);
     for (int mesh = 0; mesh < kSlots; ++mesh) {
         if (casterRanges_[mesh].count == 0) continue;
-        if (static_cast<PrimitiveMesh>(mesh / 2) == PrimitiveMesh::Plane) {
+        if (static_cast<PrimitiveMesh>(mesh / kMeshDetailCount) == PrimitiveMesh::Plane) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);

@@ -17,14 +17,16 @@ class World;
 
 /// Draws the scene's mesh renderers: culled against the camera, batched into one instanced
 /// draw per shape and detail level (opaque), shadow-mapped by the sun, see-through ones sorted
-/// back to front. Objects that cover little of the view are drawn with the low-detail mesh.
+/// back to front. Round shapes are cut as finely as their size on screen (or in the shadow
+/// map) needs: the smaller they show, the fewer triangles.
 class MeshPass {
 public:
     MeshPass(GlslDialect dialect, int shadowMapSize);
 
     /// Gathers, culls and uploads this frame's instances, and fits the shadow map.
     void Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats);
-    /// Draws the casters into the shadow map (when the light casts shadows).
+    /// Draws the casters into the shadow map (when the light casts shadows and the map does not
+    /// hold them already: it is drawn again only when the light's box or a caster changed).
     void DrawShadows(RenderStats& stats);
     /// Draws the opaque instances into the bound target.
     void DrawOpaque(const RenderView& view, const LightSetup& light, RenderStats& stats);
@@ -36,8 +38,8 @@ private:
         std::size_t first = 0;
         std::size_t count = 0;
     };
-    /// A mesh of one shape at one detail level: shape * 2 + (low ? 1 : 0).
-    static constexpr int kSlots = kPrimitiveMeshCount * 2;
+    /// A mesh of one shape at one detail level: shape * kMeshDetailCount + detail.
+    static constexpr int kSlots = kPrimitiveMeshCount * kMeshDetailCount;
     struct Transparent {
         int slot;
         float distance;
@@ -45,11 +47,14 @@ private:
     };
     struct Caster {
         int shape;
+        float radius;  // of its round part, for the detail its shadow needs
         MeshInstance instance;
     };
     void UseMeshShader(const RenderView& view, const LightSetup& light);
     /// Keeps the casters the light's box holds, each in the batch of the detail its shadow needs.
     void SortCasters(const Mat4& lightViewProjection, RenderStats& stats);
+    /// Whether the shadow map holds this frame's casters seen through this frame's light box.
+    bool ShadowMapCurrent() const;
 
     std::array<std::unique_ptr<GpuMesh>, kSlots> meshes_;
     ShaderProgram meshShader_;
@@ -75,6 +80,12 @@ private:
     Mat4 shadowMatrix_;
     float shadowTexel_ = 0.0f;
     bool shadowsOn_ = false;
+    // What the shadow map was last drawn with: while neither the light's box nor any caster
+    // (its batch, transform or colour) changes, the map is kept and the casters are not drawn.
+    bool shadowMapHeld_ = false;
+    bool redrawShadows_ = false;
+    Mat4 drawnLightViewProjection_;
+    std::array<std::vector<MeshInstance>, kSlots> drawnCasters_;
 };
 
 }  // namespace platform

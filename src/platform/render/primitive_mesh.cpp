@@ -1,5 +1,6 @@
 #include "platform/render/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,7 +16,26 @@ struct Tessellation {
 };
 
 Tessellation TessellationOf(MeshDetail detail) {
-    return detail == MeshDetail::Full ? Tessellation{24, 16} : Tessellation{12, 6};
+    switch (detail) {
+        case MeshDetail::Full:
+            return {24, 16};
+        case MeshDetail::Medium:
+            return {16, 10};
+        case MeshDetail::Low:
+            return {12, 6};
+        case MeshDetail::Minimal:
+            return {8, 4};
+    }
+    return {24, 16};
+}
+
+/// How far a cut outline strays inside a circle of radius 1: the sagitta of the widest step,
+/// around the axis or from ring to ring.
+float Deviation(MeshDetail detail) {
+    const Tessellation t = TessellationOf(detail);
+    const float step =
+        std::max(2.0f * kPi / static_cast<float>(t.segments), kPi / static_cast<float>(t.sphereRings));
+    return 1.0f - std::cos(step / 2.0f);
 }
 
 MeshData Box() {
@@ -158,6 +178,18 @@ MeshData MakePrimitiveMesh(PrimitiveMesh shape, MeshDetail detail) {
     }
     mesh.ComputeBounds();
     return mesh;
+}
+
+bool HasDetailLevels(PrimitiveMesh shape) {
+    return shape != PrimitiveMesh::Box && shape != PrimitiveMesh::Plane;
+}
+
+MeshDetail DetailFor(float radius, float maxDeviation) {
+    for (int level = kMeshDetailCount - 1; level > 0; --level) {
+        const auto detail = static_cast<MeshDetail>(level);
+        if (radius * Deviation(detail) <= maxDeviation) return detail;
+    }
+    return MeshDetail::Full;
 }
 
 std::string_view PrimitiveMeshName(PrimitiveMesh shape) {

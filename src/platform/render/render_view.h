@@ -40,6 +40,8 @@ struct RenderStats {
     int drawnObjects = 0;  // of those, inside the camera's view
     int culledObjects = 0;
     int shadowCasters = 0;
+    /// Whether the shadow map was drawn again this frame (it is kept while nothing in it moves).
+    bool shadowMapDrawn = false;
     int drawCalls = 0;
     int uiTriangles = 0;
     int glyphs = 0;

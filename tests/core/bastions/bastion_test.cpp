@@ -11,6 +11,7 @@
 #include "core/camera_system/utils/camera_average_target.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
+#include "platform/fracture/fracture_gun.h"
 #include "platform/math/quat.h"
 
 namespace bastion_test {
@@ -337,6 +338,34 @@ TEST_F(BastionAttack, AGarrisonOfBarrelsOnlyEndsItsAttackTheSameWay) {
     EXPECT_TRUE(log.Contains(platform::LogLevel::Log, "Requested health stop changing"));
     EXPECT_NEAR(RunUntilDone(5.0), 2.0, 0.1);
     EXPECT_EQ(done, 1);
+}
+
+// A blast into the biggest bastion knocks blocks about; they must come to rest (and sleep) so
+// that the attacked health settles and the attack ends, rather than jittering for good.
+TEST_F(BastionAttack, AStruckFortressComesToRestAndTheAttackEnds) {
+    Bastion& fortress = LoadBastion("fortress_enemy");
+    fortress.GetObject().SetPosition({25, 0, 12});  // clear of the fixture's own target
+    fortress.Initialize();
+    TestWarrior& barrel = MakeWarrior(WarriorType::ExplosiveBarrel);
+    attacker.AddWarrior(barrel);
+
+    platform::SceneObject& gunObject = world.CreateObject("Gun");
+    gunObject.SetPosition(fortress.GetBastionAttackPoint() + Vec3{-12, 2, 0});
+    platform::SceneObject& aim = world.CreateObject("Aim");
+    aim.SetPosition(fortress.GetBastionAttackPoint());
+    auto& gun = gunObject.AddComponent<platform::FractureGun>();
+    gun.SetTarget(&aim);
+    gun.SetMaxDistance(50);
+    gun.SetRadius(4);
+    gun.SetStrength(30);
+    gun.SetDamage(2);
+    ASSERT_GT(gun.Shoot().bodiesHit, 0);
+
+    attacker.Attack(fortress, terms, nullptr, [&](Core::Bastions::IBastion&) { ++done; });
+    EXPECT_LT(RunUntilDone(60.0), 30.0);
+    EXPECT_EQ(done, 1);
+    EXPECT_LT(fortress.Health(), 1.0f);
+    EXPECT_TRUE(fortress.IsAlive());
 }
 
 TEST(AttackTrajectory, FromADragAndAsGiven) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/render/primitive_mesh.h"
 
@@ -63,21 +64,42 @@ void ExpectShape(const ShapeCase& c, const MeshData& mesh, float volumeTolerance
 
 TEST_P(PrimitiveMeshTest, HasTheUsualSizeAndAClosedOutwardSurface) {
     const ShapeCase& c = GetParam();
-    const MeshData full = MakePrimitiveMesh(c.shape, MeshDetail::Full);
-    const MeshData low = MakePrimitiveMesh(c.shape, MeshDetail::Low);
-    {
-        SCOPED_TRACE("full detail");
-        ExpectShape(c, full, 0.03f);
+    // Volume lost to the cut, at most, finest to coarsest.
+    const float tolerance[kMeshDetailCount] = {0.03f, 0.08f, 0.15f, 0.35f};
+    std::size_t finer = 0;
+    for (int level = 0; level < kMeshDetailCount; ++level) {
+        SCOPED_TRACE("detail level " + std::to_string(level));
+        const MeshData mesh = MakePrimitiveMesh(c.shape, static_cast<MeshDetail>(level));
+        ExpectShape(c, mesh, tolerance[level]);
+        if (level == 0) {
+            finer = mesh.indices.size();
+            continue;
+        }
+        if (HasDetailLevels(c.shape)) {
+            EXPECT_LT(mesh.indices.size(), finer) << "a coarser level should have fewer triangles";
+        } else {
+            EXPECT_EQ(mesh.indices.size(), finer);
+        }
+        finer = mesh.indices.size();
     }
-    {
-        SCOPED_TRACE("low detail");
-        ExpectShape(c, low, 0.15f);
+}
+
+// The detail follows the size on screen: full for large shapes, coarser as they shrink, never
+// finer for a smaller shape, and the coarsest for specks.
+TEST(PrimitiveMeshDetailTest, CoarsensAsTheShapeShowsSmaller) {
+    EXPECT_EQ(DetailFor(500.0f, 0.75f), MeshDetail::Full);
+    EXPECT_EQ(DetailFor(2.0f, 0.75f), MeshDetail::Minimal);
+    EXPECT_EQ(DetailFor(0.0f, 0.75f), MeshDetail::Minimal);
+    int previous = 0;
+    for (float radius = 200.0f; radius > 1.0f; radius *= 0.9f) {
+        const int level = static_cast<int>(DetailFor(radius, 0.75f));
+        EXPECT_GE(level, previous) << "radius " << radius;
+        previous = level;
     }
-    EXPECT_LE(low.indices.size(), full.indices.size());
-    if (c.shape != PrimitiveMesh::Box && c.shape != PrimitiveMesh::Plane) {
-        EXPECT_LE(low.indices.size() * 2, full.indices.size())
-            << "low detail should save at least half the triangles";
-    }
+    EXPECT_EQ(previous, static_cast<int>(MeshDetail::Minimal));
+    // Allowing a larger deviation never asks for more detail.
+    for (float radius : {5.0f, 20.0f, 40.0f, 80.0f})
+        EXPECT_GE(static_cast<int>(DetailFor(radius, 1.5f)), static_cast<int>(DetailFor(radius, 0.75f)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

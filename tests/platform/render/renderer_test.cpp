@@ -96,6 +96,49 @@ TEST_F(RendererTest, CullsObjectsOutsideTheViewButKeepsTheirShadows) {
     EXPECT_LE(after.drawCalls, 6);
 }
 
+// The shadow map is drawn again only when a caster or the light's box changed; a kept map gives
+// the same picture, and a moved caster's shadow moves with it.
+TEST_F(RendererTest, ShadowMapIsKeptUntilACasterOrTheLightChanges) {
+    World world;
+    BoxScene scene(world);
+    OffscreenRenderer renderer(world, kWidth, kHeight);
+    const Renderer& drawer = renderer.GetRenderer();
+    const PixelBuffer first = renderer.Capture();
+    EXPECT_TRUE(drawer.Stats().shadowMapDrawn);
+
+    const PixelBuffer kept = renderer.Capture();
+    EXPECT_FALSE(drawer.Stats().shadowMapDrawn);
+    EXPECT_EQ(drawer.Stats().shadowCasters, 2);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            differing += Difference(first.At(x, y), kept.At(x, y)) > 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+
+    const Camera& camera = *scene.camera;
+    const Vec3 inShadow{1.2f, 0, 0.6f};
+    EXPECT_LT(Brightness(PixelAt(kept, camera.WorldToScreenPoint(inShadow))), 0.8f);
+    scene.box->SetLocalPosition({-1.2f, 0.5f, 0});
+    const PixelBuffer moved = renderer.Capture();
+    EXPECT_TRUE(drawer.Stats().shadowMapDrawn);
+    EXPECT_GT(Brightness(PixelAt(moved, camera.WorldToScreenPoint(inShadow))), 1.2f);
+
+    renderer.Capture();
+    EXPECT_FALSE(drawer.Stats().shadowMapDrawn);
+    scene.light->GetObject().SetLocalRotation(Quat::LookRotation({-0.6f, -0.57f, 0.56f}));
+    renderer.Capture();
+    EXPECT_TRUE(drawer.Stats().shadowMapDrawn);
+
+    // A map left while shadows were off is drawn again when they come back.
+    scene.light->SetShadows(false);
+    renderer.Capture();
+    EXPECT_FALSE(drawer.Stats().shadowMapDrawn);
+    scene.light->SetShadows(true);
+    renderer.Capture();
+    EXPECT_TRUE(drawer.Stats().shadowMapDrawn);
+}
+
 TEST_F(RendererTest, DrawsManyObjectsOfOneShapeInOneDraw) {
     World world;
     BoxScene scene(world);
