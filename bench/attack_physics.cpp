@@ -21,14 +21,18 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/bastions/bastion.h"
 #include "core/bastions/bastion_block.h"
 #include "core/bastions/bastion_part.h"
+#include "core/bastions/bastion_unit_spawnpoint.h"
 #include "platform/base/log.h"
+#include "platform/content/content_loader.h"
 #include "platform/content/reflection.h"
 #include "platform/fracture/fracture_body.h"
 #include "platform/fracture/fracture_gun.h"
@@ -94,9 +98,11 @@ struct Shot {
     float radius, strength, damage;
 };
 
+enum class Bastion { Built, Fortress };
+
 class AttackScene {
 public:
-    AttackScene() {
+    explicit AttackScene(Bastion kind) {
         platform::World& world = app_.GetWorld();
         world.AddSystem(start_);
         world.Service<platform::PhysicsWorld>();
@@ -104,10 +110,14 @@ public:
         platform::SceneObject& ground = world.CreateObject("Ground");
         ground.SetPosition({25, -0.5f, 0});
         ground.AddComponent<platform::BoxCollider>().SetSize({120, 1, 40});
-        Part("LeftTower", 19.0f, 4, 8);
-        Part("Wall", 23.0f, 9, 4);
-        Part("RightTower", 32.0f, 4, 8);
-        for (platform::Ref<Core::Bastions::BastionPart>& part : parts_) part.Get()->Initialize();
+        if (kind == Bastion::Built) {
+            Part("LeftTower", 19.0f, 4, 8);
+            Part("Wall", 23.0f, 9, 4);
+            Part("RightTower", 32.0f, 4, 8);
+            for (platform::Ref<Core::Bastions::BastionPart>& part : parts_) part.Get()->Initialize();
+        } else {
+            LoadFortress();
+        }
         world.Service<platform::PhysicsWorld>().SyncTransforms();
     }
     ~AttackScene() {
@@ -115,20 +125,39 @@ public:
         app_.GetWorld().RemoveSystem(end_);
     }
 
-    /// The volley, then the two barrels; shot targets are block indices.
+    /// The volley, then the two barrels; shot targets are block indices. Arrows come down from
+    /// the upper left onto the top of the bastion, one in each tenth of its width, the way a
+    /// volley with a little aim noise spreads; the barrels go off on their slots (or, with no
+    /// barrel slots, on the two outermost tops).
     std::vector<Shot> Plan() const {
-        std::vector<Shot> plan;
-        // Arrows come down from the upper left onto the left tower's face and top, the wall and
-        // the right tower, spread the way a volley with a little aim noise spreads.
-        const int targets[kArrows] = {63, 47, 31, 70, 98, 126, 110, 150, 199, 183};
-        for (int i = 0; i < kArrows; ++i) {
-            const Vec3 at = Centre(targets[i]);
-            plan.push_back(
-                {kArrowGap * static_cast<float>(i), at + Vec3(-4, 4, 0), targets[i], 5.0f, 5.0f, 1.0f});
+        float left = 1e9f, right = -1e9f;
+        for (const platform::FractureBody* block : blocks_) {
+            left = std::min(left, block->GetObject().Position().x);
+            right = std::max(right, block->GetObject().Position().x);
         }
-        const float barrels = kArrowGap * kArrows + kBarrelGap;
-        plan.push_back({barrels, Centre(63) + Vec3(0, 1.2f, 0), 62, 4.0f, 15.0f, 2.0f});
-        plan.push_back({barrels + kBarrelGap, Centre(199) + Vec3(0, 1.2f, 0), 198, 4.0f, 15.0f, 2.0f});
+        std::vector<int> tops(kArrows, -1);
+        for (std::size_t i = 0; i < blocks_.size(); ++i) {
+            const Vec3 p = blocks_[i]->GetObject().Position();
+            const int bin =
+                std::min(kArrows - 1, static_cast<int>((p.x - left) / (right - left + 1e-3f) * kArrows));
+            int& top = tops[static_cast<std::size_t>(bin)];
+            if (top < 0 || p.y > Centre(top).y) top = static_cast<int>(i);
+        }
+        std::vector<Shot> plan;
+        for (int i = 0; i < kArrows; ++i) {
+            const int target = tops[static_cast<std::size_t>(i)];
+            if (target < 0) continue;
+            plan.push_back({kArrowGap * static_cast<float>(i), Centre(target) + Vec3(-4, 4, 0), target, 5.0f,
+                            5.0f, 1.0f});
+        }
+        std::vector<Vec3> barrels = barrelSlots_;
+        if (barrels.size() < 2)
+            barrels = {Centre(tops.front()) + Vec3(0, 1.2f, 0), Centre(tops.back()) + Vec3(0, 1.2f, 0)};
+        const float start = kArrowGap * kArrows + kBarrelGap;
+        for (std::size_t b = 0; b < 2; ++b) {
+            plan.push_back({start + kBarrelGap * static_cast<float>(b), barrels[b], Nearest(barrels[b]), 4.0f,
+                            15.0f, 2.0f});
+        }
         return plan;
     }
 
@@ -156,7 +185,8 @@ public:
             released += block->IsReleased() ? 1 : 0;
             broken += block->IsBroken() ? 1 : 0;
         }
-        for (platform::Ref<Core::Bastions::BastionPart>& part : parts_) health += part.Get()->Health() / 3.0f;
+        for (platform::Ref<Core::Bastions::BastionPart>& part : parts_)
+            health += part.Get()->Health() / static_cast<float>(parts_.size());
     }
 
     const std::vector<double>& Steps() const { return end_.steps; }
@@ -169,8 +199,37 @@ public:
     int broken = 0;
     float health = 0.0f;
 
+    int Blocks() const { return static_cast<int>(blocks_.size()); }
+
 private:
     Vec3 Centre(int block) const { return blocks_[static_cast<std::size_t>(block)]->GetObject().Position(); }
+    int Nearest(Vec3 point) const {
+        int best = 0;
+        for (int i = 1; i < Blocks(); ++i) {
+            if (Vec3::Distance(Centre(i), point) < Vec3::Distance(Centre(best), point)) best = i;
+        }
+        return best;
+    }
+
+    /// The enemy's largest bastion as authored, set up as the battle sets it up.
+    void LoadFortress() {
+        platform::World& world = app_.GetWorld();
+        auto& content = world.Service<platform::ContentLoader>();
+        content.SetContentRoot(SIEGEBALL_SOURCE_ASSETS);
+        platform::SceneObject& root = content.Instantiate({"templates/bastions/fortress_enemy.json"});
+        root.GetComponent<Core::Bastions::Bastion>()->Initialize();
+        root.GetComponentsInChildren(foundBlocks_);
+        blocks_ = foundBlocks_;
+        std::vector<Core::Bastions::BastionPart*> parts;
+        root.GetComponentsInChildren(parts);
+        for (Core::Bastions::BastionPart* part : parts) parts_.emplace_back(part);
+        std::vector<Core::Bastions::BastionUnitSpawnpoint*> slots;
+        root.GetComponentsInChildren(slots);
+        for (const Core::Bastions::BastionUnitSpawnpoint* slot : slots) {
+            if (slot->Type() == Core::Bastions::WarriorType::ExplosiveBarrel)
+                barrelSlots_.push_back(slot->Position());
+        }
+    }
 
     void Fire(const Shot& shot) {
         platform::World& world = app_.GetWorld();
@@ -217,7 +276,9 @@ private:
     StepClock start_;
     StepClock end_{&start_};
     std::vector<platform::FractureBody*> blocks_;
+    std::vector<platform::FractureBody*> foundBlocks_;
     std::vector<platform::Ref<Core::Bastions::BastionPart>> parts_;
+    std::vector<Vec3> barrelSlots_;
 };
 
 double Quantile(std::vector<double> values, double q) {
@@ -228,6 +289,7 @@ double Quantile(std::vector<double> values, double q) {
 }
 
 struct Figures {
+    int blocks = 0;
     std::vector<double> steps;
     std::vector<double> cpuSteps;
     std::vector<double> frames;
@@ -238,22 +300,23 @@ struct Figures {
     float health = 0.0f;
 };
 
-Figures& All() {
-    static Figures figures;
+std::map<std::string, Figures>& All() {
+    static std::map<std::string, Figures> figures;
     return figures;
 }
 
-void Attack(benchmark::State& state) {
+void Attack(benchmark::State& state, Bastion kind, const std::string& name) {
+    Figures& all = All()[name];
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<AttackScene>();
+        auto scene = std::make_unique<AttackScene>(kind);
         state.ResumeTiming();
         scene->Run();
         state.PauseTiming();
-        Figures& all = All();
         all.steps.insert(all.steps.end(), scene->Steps().begin(), scene->Steps().end());
         all.cpuSteps.insert(all.cpuSteps.end(), scene->CpuSteps().begin(), scene->CpuSteps().end());
         all.frames.insert(all.frames.end(), scene->frames.begin(), scene->frames.end());
+        all.blocks = scene->Blocks();
         all.peakMoving = std::max(all.peakMoving, scene->peakMoving);
         all.peakPieces = std::max(all.peakPieces, scene->peakPieces);
         all.released = scene->released;
@@ -262,7 +325,6 @@ void Attack(benchmark::State& state) {
         scene.reset();
         state.ResumeTiming();
     }
-    const Figures& all = All();
     state.counters["step_median_ms"] = Quantile(all.steps, 0.5);
     state.counters["step_p99_ms"] = Quantile(all.steps, 0.99);
     state.counters["step_worst_ms"] = Quantile(all.steps, 1.0);
@@ -270,33 +332,39 @@ void Attack(benchmark::State& state) {
     state.counters["frame_worst_ms"] = Quantile(all.frames, 1.0);
 }
 
+void Print(const std::string& name, const Figures& all) {
+    std::printf("\n%s (%d blocks): %zu physics steps over %zu runs of %.0f s\n", name.c_str(), all.blocks,
+                all.steps.size(), all.steps.size() / static_cast<std::size_t>(kAttackSeconds / 0.02f + 0.5f),
+                kAttackSeconds);
+    std::printf("  step wall time: median %.3f ms, p99 %.3f ms, worst %.3f ms (target < 4 ms)\n",
+                Quantile(all.steps, 0.5), Quantile(all.steps, 0.99), Quantile(all.steps, 1.0));
+    std::printf(
+        "  step CPU time (no time lost to other programs): median %.3f ms, p99 %.3f ms, worst %.3f ms\n",
+        Quantile(all.cpuSteps, 0.5), Quantile(all.cpuSteps, 0.99), Quantile(all.cpuSteps, 1.0));
+    std::printf("  whole frames: median %.3f ms, worst %.3f ms\n", Quantile(all.frames, 0.5),
+                Quantile(all.frames, 1.0));
+    std::printf(
+        "  blocks freed %d, broken %d; most moving at once %d; most pieces alive %d; bastion health %.2f\n",
+        all.released, all.broken, all.peakMoving, all.peakPieces, all.health);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The parts' sweeps and the kit log nothing in a clean run; keep the console for figures.
     platform::Log::SetLevel("warning");
-    benchmark::RegisterBenchmark("AttackPhysics/200blocks", Attack)
+    benchmark::RegisterBenchmark("AttackPhysics/fortress_template", Attack, Bastion::Fortress,
+                                 std::string("fortress_enemy.json"))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("AttackPhysics/built_200", Attack, Bastion::Built, std::string("built 200"))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    const Figures& all = All();
     std::printf("\nMachine: %u hardware threads\n", std::thread::hardware_concurrency());
-    std::printf(
-        "%zu physics steps over %zu runs of %.0f s: median %.3f ms, p99 %.3f ms, worst %.3f ms (target < 4 "
-        "ms)\n",
-        all.steps.size(), all.steps.size() / static_cast<std::size_t>(kAttackSeconds / 0.02f + 0.5f),
-        kAttackSeconds, Quantile(all.steps, 0.5), Quantile(all.steps, 0.99), Quantile(all.steps, 1.0));
-    std::printf(
-        "CPU time in the step (no time lost to other programs): median %.3f ms, p99 %.3f ms, worst %.3f ms\n",
-        Quantile(all.cpuSteps, 0.5), Quantile(all.cpuSteps, 0.99), Quantile(all.cpuSteps, 1.0));
-    std::printf("whole frames: median %.3f ms, worst %.3f ms\n", Quantile(all.frames, 0.5),
-                Quantile(all.frames, 1.0));
-    std::printf(
-        "blocks freed %d, broken %d of 200; most moving at once %d; most pieces alive %d; bastion health "
-        "%.2f\n",
-        all.released, all.broken, all.peakMoving, all.peakPieces, all.health);
+    for (const auto& [name, figures] : All()) Print(name, figures);
     benchmark::Shutdown();
     return 0;
 }
