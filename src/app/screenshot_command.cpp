@@ -28,6 +28,7 @@ struct ScreenshotOptions {
     std::string scene;
     std::string screen;
     std::string effect;
+    std::string field;
     std::string fontDir;
 };
 
@@ -85,7 +86,9 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
     services.Prepare(app.GetWorld());
     const auto failure = std::make_shared<std::string>();
     ScreenshotSubject subject;
-    if (!shot.screen.empty() || !shot.effect.empty()) {
+    if (!shot.field.empty()) {
+        subject.ThrowIntoField(app.GetWorld(), shot.field, options.seed);
+    } else if (!shot.screen.empty() || !shot.effect.empty()) {
         ScreenshotSubject::BuildStage(app.GetWorld());
         if (!shot.screen.empty()) subject.ShowScreen(app.GetWorld(), shot.screen);
         if (!shot.effect.empty()) subject.PlayEffect(app.GetWorld(), shot.effect);
@@ -135,6 +138,8 @@ void AddScreenshotOptions(CLI::App& command) {
     command.add_option("--screen", o.screen, "One of the game's screens to draw over a small stage")
         ->check(CLI::IsMember(ScreenshotSubject::ScreenNames()));
     command.add_option("--effect", o.effect, "Effect id to play on a small stage (e.g. FireExplosion)");
+    command.add_option("--field", o.field,
+                       "Throw field template to throw the player's ball into, under the game screen");
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
 }
 

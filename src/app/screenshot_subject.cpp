@@ -1,15 +1,21 @@
 #include "app/screenshot_subject.h"
 
+#include "core/ball_system/i_ball.h"
 #include "core/debugging/debug_screen.h"
 #include "core/fx/fx_effect.h"
 #include "core/fx/fx_installer.h"
+#include "core/points/points_manager_installer.h"
+#include "core/teams/team_ball_throw_result.h"
+#include "core/teams/team_prefab.h"
 #include "core/ui/screens/fail/ui_fail_screen.h"
+#include "core/ui/screens/game/point_collecting/point_collecting_effect.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "core/ui/screens/loading/ui_loading_screen.h"
 #include "core/ui/screens/win/ui_win_screen.h"
 #include "platform/base/error.h"
 #include "platform/camera/camera.h"
 #include "platform/content/content_loader.h"
+#include "platform/math/random.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_environment.h"
@@ -33,6 +39,13 @@ platform::SceneObject& Shape(platform::World& world, const char* name, platform:
 }
 
 }  // namespace
+
+/// What a pictured throw keeps alive: the field's points, the player's team data and the record.
+struct ScreenshotSubject::Throw {
+    std::shared_ptr<Core::Points::PointsManager> points;
+    std::unique_ptr<Core::Teams::TeamPrefab> team;
+    std::shared_ptr<Core::Teams::TeamBallThrowResult> record;
+};
 
 const std::vector<std::string>& ScreenshotSubject::ScreenNames() {
     static const std::vector<std::string> names{"game", "win", "fail", "loading", "debug"};
@@ -79,11 +92,53 @@ void ScreenshotSubject::ShowScreen(platform::World& world, const std::string& na
 }
 
 void ScreenshotSubject::PlayEffect(platform::World& world, const std::string& id) {
+    LoadEffects(world);
+    effects_->Create(id).AtPosition({0, 1.0f, 6.0f}).Play();
+}
+
+void ScreenshotSubject::LoadEffects(platform::World& world) {
     auto& content = world.Service<platform::ContentLoader>();
     Core::FX::FXInstaller installer = *content.LoadData<Core::FX::FXInstaller>({"data/fx_installer.json"});
     installer.LoadAllFXEffects(world);
     effects_ = std::make_unique<Core::FX::FXPlayer>(installer.CreateFXPlayer());
-    effects_->Create(id).AtPosition({0, 1.0f, 6.0f}).Play();
+}
+
+void ScreenshotSubject::ThrowIntoField(platform::World& world, const std::string& field, std::uint64_t seed) {
+    auto& content = world.Service<platform::ContentLoader>();
+    world.CreateObject("Environment").AddComponent<platform::RenderEnvironment>();
+    platform::SceneObject& sun = world.CreateObject("Sun");
+    sun.SetLocalRotation(platform::Quat::Euler(50.0f, -35.0f, 0.0f));
+    sun.AddComponent<platform::Light>();
+    // The whole pit, from the slingshot's place down to the respawn zone, on a portrait screen.
+    platform::SceneObject& eye = world.CreateObject("Main Camera");
+    eye.SetLocalPosition({2.5f, -11.5f, -30.0f});
+    auto& camera = eye.AddComponent<platform::Camera>();
+    camera.SetMain(true);
+
+    LoadEffects(world);
+    ShowScreen(world, "game");
+    auto& collecting = *world.FindObjectOfType<Game::PointCollecting::PointCollectingEffect>();
+    collecting.Initialize(&camera);
+
+    content.Instantiate({field});
+    throw_ = std::make_shared<Throw>();
+    throw_->points = Core::Points::PointsManagerInstaller{}.Create(world, *effects_);
+    throw_->team = std::make_unique<Core::Teams::TeamPrefab>(
+        *content.LoadData<Core::Teams::TeamPrefab>({"data/teams/player_team.json"}));
+    Core::Teams::BallFactory& balls = throw_->team->TeamData().BallFactory();
+    balls.Initalize(world, *effects_);
+    Core::BallSystem::IBall& ball = balls.Create();
+    ball.SetPosition({2.5f, 2.0f, 0.0f});
+    throw_->record = std::make_shared<Core::Teams::TeamBallThrowResult>(nullptr);
+    const platform::AssetRef icon = throw_->team->TeamData().PointCollectingEffectItem();
+    throw_->record->PointsCollectedUpdated.Subscribe(
+        [&collecting, icon](Core::Teams::TeamBallThrowResult& record, int) {
+            if (auto* point = record.CollectedPoints().back().Get()) collecting.PlayCollecting(*point, icon);
+        });
+    ball.OnAttackStart(throw_->record);
+    platform::Random random(seed);
+    ball.LookAt({random.Range(-4.0f, 9.0f), random.Range(-6.0f, -3.0f)});
+    ball.Launch(16.0f);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,18 @@ public:
     /// Loads the effects the game installs and plays `id` in front of the camera.
     void PlayEffect(platform::World& world, const std::string& id);
 
+    /// The throw field template at `field` with the game screen over it, seen whole, and the
+    /// player's ball thrown into it from the slingshot's place toward a drag point drawn from
+    /// `seed`: every point it collects sends an icon flying to the score.
+    void ThrowIntoField(platform::World& world, const std::string& field, std::uint64_t seed);
+
 private:
+    struct Throw;
+
+    void LoadEffects(platform::World& world);
+
     std::unique_ptr<Core::UI::Screens::UIScreens> screens_;
+    std::shared_ptr<Throw> throw_;
     std::unique_ptr<Core::FX::FXPlayer> effects_;
 };
 

@@ -5,9 +5,15 @@
 
 #include "../../platform/math/vec3_expect.h"
 #include "../points/points_test_world.h"
+#include "core/ball_system/ball.h"
 #include "core/level_environment/ball_zones/ball_multiplier_zone.h"
 #include "core/level_environment/ball_zones/ball_respawn_zone.h"
+#include "core/points/point_object.h"
+#include "core/teams/team_ball_throw_result.h"
+#include "core/teams/team_prefab.h"
 #include "platform/base/log.h"
+#include "platform/content/content_loader.h"
+#include "platform/physics/contact.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/world.h"
 
@@ -93,6 +99,36 @@ TEST_F(MultiplierGate, ACopyBornInsideTheGateMakesNoCopyWhenItLeaves) {
     w.RunFor(1.5);
     // The ball's own real exit copies it once more; the copy born inside adds nothing.
     EXPECT_EQ(ball.throwState->balls.size(), 3u);
+}
+
+// With the player's real ball: the gate's one copy collects into the thrown ball's record, and
+// goes with it when the thrown ball's throw ends in a respawn zone.
+TEST_F(MultiplierGate, TheRealBallsCopyCollectsIntoTheSameRecordAndEndsWithTheThrow) {
+    auto& loader = w.World().Service<platform::ContentLoader>();
+    Teams::TeamPrefab team = *loader.LoadData<Teams::TeamPrefab>({"data/teams/player_team.json"});
+    team.TeamData().BallFactory().Initalize(w.World(), w.FX());
+    auto& ball = dynamic_cast<BallSystem::Ball&>(team.TeamData().BallFactory().Create());
+    ball.SetPosition({0, 2, 0});
+    auto record = std::make_shared<Teams::TeamBallThrowResult>(nullptr);
+    ball.OnAttackStart(record);
+    w.RunFor(1.0);
+    ASSERT_EQ(ball.ChildBalls().size(), 1u);
+    BallSystem::Ball& copy = *ball.ChildBalls()[0];
+    EXPECT_EQ(ball.BallsInFlight(), 2);
+
+    auto& point = *w.Instantiate("templates/points/stickman_point.json", {20, 0, 0})
+                       .GetComponentInChildren<Points::PointObject>();
+    point.OnBallCollided({}, copy);
+    ASSERT_EQ(record->CollectedPointsCount(), 1);
+    EXPECT_EQ(record->CollectedPoints()[0].Get(), &point);
+
+    auto& zone =
+        *w.Instantiate("templates/zones/respawn_zone.json", {0, -40, 0}).GetComponent<BallRespawnZone>();
+    const platform::Ref<BallSystem::Ball> thrown(&ball), copied(&copy);
+    zone.OnBallEntered(ball);
+    w.app.Step();
+    EXPECT_FALSE(thrown);
+    EXPECT_FALSE(copied);
 }
 
 TEST_F(MultiplierGate, PastTheCapNoCopyIsMadeAndOneWarningIsLoggedPerThrow) {

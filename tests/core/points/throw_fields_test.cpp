@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/ball_system/i_ball.h"
 #include "core/level_environment/ball_zones/ball_multiplier_zone.h"
 #include "core/level_environment/ball_zones/ball_respawn_zone.h"
 #include "core/points/points_manager_installer.h"
+#include "core/teams/team_ball_throw_result.h"
+#include "core/teams/team_prefab.h"
+#include "platform/base/log.h"
+#include "platform/content/content_loader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/world.h"
 #include "points_test_world.h"
@@ -17,7 +22,6 @@ namespace {
 using LevelEnviroment::BallZones::BallMultiplierZone;
 using LevelEnviroment::BallZones::BallRespawnZone;
 using Testing::PointsTestWorld;
-using Testing::TestBall;
 
 const char* const kFields[] = {"templates/fields/peg_garden_field.json", "templates/fields/zigzag_field.json",
                                "templates/fields/funnel_field.json"};
@@ -31,22 +35,32 @@ struct Throw {
     int points = 0;
 };
 
-/// One throw into a freshly placed field: the ball leaves the slingshot toward a drag point
-/// drawn from the seed, and the throw lasts until the thrown ball enters the respawn zone.
+/// One throw of the player's real ball into a freshly placed field: it leaves the slingshot's
+/// place toward a drag point drawn from the seed, and the throw lasts until the ball enters the
+/// respawn zone (or its guard ends it as the zone would, with a warning).
 Throw ThrowInto(const char* field, std::uint64_t seed) {
     PointsTestWorld w(seed);
+    auto& loader = w.World().Service<platform::ContentLoader>();
+    Teams::TeamPrefab team = *loader.LoadData<Teams::TeamPrefab>({"data/teams/player_team.json"});
+    team.TeamData().BallFactory().Initalize(w.World(), w.FX());
     w.Instantiate(field);
     auto manager = PointsManagerInstaller{}.Create(w.World(), w.FX());
+    BallSystem::IBall& ball = team.TeamData().BallFactory().Create();
+    ball.SetPosition(kSlingshot);
+    auto record = std::make_shared<Teams::TeamBallThrowResult>(nullptr);
+    ball.OnAttackStart(record);
+    bool ended = false;
+    ball.EnteredRespawnZone().Subscribe([&](BallSystem::IBall&) { ended = true; });
     platform::Random random(seed);
-    TestBall& ball = TestBall::Make(w.World(), kSlingshot);
     ball.LookAt({random.Range(-4.0f, 9.0f), random.Range(-6.0f, -3.0f)});
     ball.Launch(kLaunchForce);
-    const std::shared_ptr<TestBall::Throw> state = ball.throwState;
+    platform::LogCapture log;
     const double start = w.World().Time().time;
+    w.app.RunUntil([&] { return ended; }, 60 * 30);
     Throw result;
-    result.ended = w.app.RunUntil([&] { return state->respawns > 0 && !state->balls[0]; }, 60 * 30);
+    result.ended = ended && log.Count(platform::LogLevel::Warning, "Ball ") == 0;
     result.seconds = w.World().Time().time - start;
-    result.points = static_cast<int>(state->record.size());
+    result.points = record->CollectedPointsCount();
     return result;
 }
 
@@ -79,14 +93,14 @@ TEST_P(ThrowFields, AFieldHasItsPointsGatesAndARespawnZoneAcrossTheWholeBottom) 
     EXPECT_GE(zone.Position().x + half, 11.0f);
 }
 
-// Seeded throws: every one ends in the respawn zone, and the typical throw lasts a few seconds
-// and collects a handful of points.
+// Seeded throws: every one ends in the respawn zone without the ball's guard, and the typical throw lasts a
+// few seconds and collects a handful of points.
 TEST_P(ThrowFields, SeededThrowsEndAndTakeAFewSecondsForAHandfulOfPoints) {
     std::vector<double> seconds;
     std::vector<int> points;
     for (std::uint64_t seed = 1; seed <= 15; ++seed) {
         const Throw t = ThrowInto(GetParam(), seed);
-        EXPECT_TRUE(t.ended) << "seed " << seed << " never reached the respawn zone";
+        EXPECT_TRUE(t.ended) << "seed " << seed << " never reached the respawn zone by itself";
         seconds.push_back(t.seconds);
         points.push_back(t.points);
     }
