@@ -34,6 +34,8 @@ struct Throw {
     bool ended = false;
     double seconds = 0.0;
     int points = 0;
+    /// Most balls of the throw in flight at once: above 1 when a gate copied the ball.
+    int mostBalls = 1;
 };
 
 Throw ThrowInto(const std::shared_ptr<platform::ContentLibrary>& library, const char* field,
@@ -62,8 +64,14 @@ Throw ThrowInto(const std::shared_ptr<platform::ContentLibrary>& library, const 
     ball.Launch(kLaunchForce);
 
     const double start = world.Time().time;
-    app.RunUntil([&] { return ended; }, kMaxFrames);
-    return {ended, world.Time().time - start, record->CollectedPointsCount()};
+    int mostBalls = 1;
+    app.RunUntil(
+        [&] {
+            if (!ended) mostBalls = std::max(mostBalls, ball.BallsInFlight());
+            return ended;
+        },
+        kMaxFrames);
+    return {ended, world.Time().time - start, record->CollectedPointsCount(), mostBalls};
 }
 
 template <typename T>
@@ -78,6 +86,7 @@ void BM_ThrowIntoField(benchmark::State& state) {
     std::vector<double> seconds;
     std::vector<int> points;
     int unfinished = 0;
+    int copied = 0;
     // Throws the ball's guard had to end because the ball came to rest or left the level.
     platform::LogCapture log;
     std::uint64_t seed = 1;
@@ -86,6 +95,7 @@ void BM_ThrowIntoField(benchmark::State& state) {
         seconds.push_back(t.seconds);
         points.push_back(t.points);
         if (!t.ended) ++unfinished;
+        if (t.mostBalls > 1) ++copied;
     }
     state.SetLabel(field);
     state.counters["throws_per_s"] =
@@ -93,6 +103,7 @@ void BM_ThrowIntoField(benchmark::State& state) {
     state.counters["median_game_s"] = Median(seconds);
     state.counters["median_points"] = Median(points);
     state.counters["unfinished"] = unfinished;
+    state.counters["copied"] = copied;
     state.counters["rested"] = log.Count(platform::LogLevel::Warning, "came to rest");
     state.counters["left_level"] = log.Count(platform::LogLevel::Warning, "left the level");
 }
