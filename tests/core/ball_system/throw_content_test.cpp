@@ -73,6 +73,11 @@ TEST(ThrowContent, ValidateListsEveryBrokenBallSlingshotAndTeamAsset) {
          {"team.json:/fields/_teamData/_ballFactory/_ball: '_ball' must not be empty",
           "team.json:/fields/_teamData/_ballFactory/_settings/_ballCollisionFXName: '_ballCollisionFXName' "
           "must not be empty"}},
+        {"installer.json",
+         R"({"type": "data", "record": "TeamFactoryInstaller", "fields": {"_enemyTeamSettings": {"_throwBallDelay": -1}}})",
+         {"installer.json:/fields/_enemyTeamSettings/_throwBallDelay: '_throwBallDelay' must not be negative",
+          "installer.json:: TeamFactoryInstaller needs its field '_enemyTeamPrefab'",
+          "installer.json:: TeamFactoryInstaller needs its field '_playerTeamPrefab'"}},
     };
     testsupport::TempDir root;
     std::vector<std::string> expected;
