@@ -7,11 +7,14 @@
 #include <string>
 
 #include "app/demo_scene.h"
+#include "app/game_session.h"
 #include "app/play_timing.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/camera/camera_state_animator.h"
+#include "platform/haptics/sdl_haptics_player.h"
 #include "platform/input/input.h"
+#include "platform/input/key.h"
 #include "platform/input/window.h"
 #include "platform/input/window_app.h"
 #include "platform/scene/world.h"
@@ -65,6 +68,18 @@ void RunTimed(platform::WindowApp& app, long maxFrames, PlayTiming& timing) {
     }
     timing.Summary();
 }
+
+/// Quits the window when Escape goes down; the frame loop calls it like any component.
+class EscapeQuits : public platform::Component {
+public:
+    explicit EscapeQuits(platform::WindowApp& app) : _app(&app) {}
+    void Update() override {
+        if (GetWorld().Service<platform::Input>().GetKeyDown(platform::Key::Escape)) _app->Quit();
+    }
+
+private:
+    platform::WindowApp* _app;
+};
 
 /// Without a display: the same scene, headless, with a bot pressing the button, told on stdout.
 /// The bot taps somewhere on the button, drawn from the world's random source, so the run's
@@ -140,15 +155,21 @@ int RunPlay(AppServices& services) {
             timing->Step("window, OpenGL context and renderer");
             timing->Watch(app.GetWorld());
         }
-        services.Prepare(app.GetWorld());
-        services.Analytics().Initialize();
-        BuildDemoScene(app.GetWorld());
-        platform::Log::Info("The game's scenes are not built yet: showing the renderer demo scene");
+        platform::World& world = app.GetWorld();
+        services.Prepare(world);
+        platform::SdlHapticsPlayer haptics;
+        GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
+                            services.Options().level);
+        world.CreateObjectIn(world.GameScene(), "Escape").AddComponent<EscapeQuits>(app);
         if (timing) {
             timing->Step("scene built");
             RunTimed(app, play.frames, *timing);
         } else {
             app.Run(play.frames);
+        }
+        if (!session.Failure().empty()) {
+            std::cerr << "siegeball play: " << session.Failure() << "\n";
+            return 1;
         }
     } catch (const platform::Error& e) {
         std::cerr << "siegeball play: " << e.what() << "\n";

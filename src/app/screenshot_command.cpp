@@ -9,14 +9,18 @@
 #include <system_error>
 
 #include "app/demo_scene.h"
+#include "app/game_session.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
+#include "app/sim/bot.h"
 #include "app/volley_screenshot.h"
 #include "platform/base/error.h"
+#include "platform/camera/screen.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/document.h"
 #include "platform/content/parsed_file.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/scene/world.h"
 #include "platform/time/headless_app.h"
 
 namespace app {
@@ -32,6 +36,7 @@ struct ScreenshotOptions {
     std::string field;
     std::string volley;
     std::string fontDir;
+    std::string phase;
 };
 
 ScreenshotOptions& Options() {
@@ -80,10 +85,62 @@ void SaveAtomically(const platform::PixelBuffer& picture, const std::filesystem:
     }
 }
 
+/// The camera state of each phase that `--phase` names.
+std::string StateOfPhase(const std::string& phase) {
+    if (phase == "launcher") return "WatchLauncher";
+    if (phase == "flight") return "BallWatch";
+    if (phase == "feed") return "BastionWatch";
+    if (phase == "aim") return "Shooting";
+    if (phase == "volley") return "FightWatch";
+    return "BattleDone";
+}
+
+/// Lets the bot play the level until the phase has been on screen for a moment, then draws
+/// it. Nothing is saved: the progress is read, the level to play is handed to the game.
+int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, int height) {
+    platform::HeadlessApp app;
+    platform::World& world = app.GetWorld();
+    services.Prepare(world);
+    world.Service<platform::Screen>().SetSize(width, height);
+    GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
+                        services.StartLevel());
+    world.CreateObjectIn(world.GameScene(), "Bot")
+        .AddComponent<sim::Bot>()
+        .Initialize(sim::Bot::Kind::Aimer, services.Seed());
+    platform::RendererSettings settings;
+    settings.contentRoot = services.ContentRoot().string();
+    settings.fontDirectory = shot.fontDir;
+    platform::OffscreenRenderer renderer(world, width, height, settings);
+    const std::string state = StateOfPhase(shot.phase);
+    // The volley is drawn with the arrows in the air, the other phases once the view stands.
+    const double hold = shot.phase == "volley" ? 1.2 : 0.9;
+    double since = -1.0;
+    const long limit = 60L * 60 * 20;
+    for (long frame = 0; frame < limit; ++frame) {
+        app.Step(1);
+        if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
+        if (sim::Bot::CameraState(world) != state) {
+            since = -1.0;
+            continue;
+        }
+        if (since < 0.0) since = world.Time().time;
+        if (world.Time().time - since >= hold) break;
+    }
+    if (since < 0.0) {
+        std::cerr << "siegeball screenshot: the game never reached the " << shot.phase << " phase\n";
+        return 1;
+    }
+    SaveAtomically(renderer.ReadLastFrame(), shot.out);
+    std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", level "
+              << services.StartLevel() << ", " << shot.phase << " phase at " << world.Time().time << " s)\n";
+    return 0;
+}
+
 int Shoot(AppServices& services, const ScreenshotOptions& shot) {
     const AppOptions& options = services.Options();
     int width = 0, height = 0;
     ParseSize(shot.size, width, height);
+    if (!shot.phase.empty()) return ShootPhase(services, shot, width, height);
     platform::HeadlessApp app;
     services.Prepare(app.GetWorld());
     const auto failure = std::make_shared<std::string>();
@@ -151,6 +208,11 @@ void AddScreenshotOptions(CLI::App& command) {
                     "'explosive' (released: the player's archers shoot)")
         ->check(CLI::IsMember(VolleyScreenshot::Modes()));
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+    command
+        .add_option("--phase", o.phase,
+                    "Let the bot play the level (--level, zero-based, or the saved one) to this moment of "
+                    "the first move and draw it (end: the battle's end)")
+        ->check(CLI::IsMember({"launcher", "flight", "feed", "aim", "volley", "end"}));
 }
 
 int RunScreenshot(AppServices& services) {

@@ -1,14 +1,143 @@
 #include "app/sim_command.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <iostream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/level_list.h"
+#include "app/sim/battle_run.h"
+#include "app/sim/bot.h"
+#include "app/sim/level_range.h"
+#include "app/sim/process_pool.h"
+#include "platform/base/error.h"
+#include "platform/base/log.h"
+#include "platform/content/content_library.h"
 
 namespace app {
+namespace {
 
-void AddSimOptions(CLI::App&) {}
+struct SimOptions {
+    std::string levels = "all";
+    int seeds = 1;
+    long long firstSeed = 1;
+    int jobs = 0;
+    std::string bot = "aimer";
+    double maxGameSeconds = 1800.0;
+};
 
-int RunSim(AppServices&) {
-    std::cerr << "siegeball sim: not built yet\n";
-    return 2;
+SimOptions& Options() {
+    static SimOptions options;
+    return options;
+}
+
+struct LevelSummary {
+    int battles = 0;
+    int won = 0;
+    int stuck = 0;
+    std::vector<int> turns;
+    std::vector<double> seconds;
+};
+
+template <typename T>
+T Median(std::vector<T> values) {
+    if (values.empty()) return T{};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : static_cast<T>((values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+/// Pulls the few fields the summary needs out of a battle's JSON line.
+void Tally(const std::string& line, LevelSummary& summary) {
+    auto field = [&line](const std::string& name) {
+        const std::size_t at = line.find("\"" + name + "\": ");
+        return at == std::string::npos ? std::string() : line.substr(at + name.size() + 4);
+    };
+    ++summary.battles;
+    const std::string outcome = field("outcome");
+    if (outcome.rfind("\"won\"", 0) == 0) ++summary.won;
+    if (outcome.rfind("\"stuck\"", 0) == 0) {
+        ++summary.stuck;
+        return;
+    }
+    summary.turns.push_back(std::atoi(field("turns").c_str()));
+    summary.seconds.push_back(std::atof(field("game_seconds").c_str()));
+}
+
+}  // namespace
+
+void AddSimOptions(CLI::App& command) {
+    SimOptions& o = Options();
+    o = {};
+    command.add_option("--levels", o.levels, "Levels to play: all, N or A-B, one-based (default all)");
+    command.add_option("--seeds", o.seeds, "Battles per level (default 1)")->check(CLI::PositiveNumber);
+    command.add_option("--seed", o.firstSeed, "First seed; battle i of a level uses seed S + i (default 1)")
+        ->check(CLI::NonNegativeNumber);
+    command
+        .add_option("--jobs", o.jobs, "Battles at once, each in a process of its own (default: the cores)")
+        ->check(CLI::PositiveNumber);
+    command.add_option("--bot", o.bot, "aimer (reads the preview arc) or random (default aimer)")
+        ->check(CLI::IsMember({"aimer", "random"}));
+    command
+        .add_option("--max-game-seconds", o.maxGameSeconds,
+                    "A battle not ended after this much game time is stuck (default 1800)")
+        ->check(CLI::PositiveNumber);
+}
+
+int RunSim(AppServices& services) {
+    const SimOptions& sim = Options();
+    const std::filesystem::path root = services.ContentRoot();
+    std::vector<int> levels;
+    try {
+        levels = sim::LevelRange::Parse(sim.levels, static_cast<int>(LevelList::Read(root).size()));
+    } catch (const platform::Error& e) {
+        std::cerr << "siegeball sim: " << e.what() << "\n";
+        return 2;
+    }
+    const sim::Bot::Kind bot = sim.bot == "random" ? sim::Bot::Kind::Random : sim::Bot::Kind::Aimer;
+    const int jobs = sim.jobs > 0 ? sim.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const int count = static_cast<int>(levels.size()) * sim.seeds;
+    // The battles' own log lines stay in their processes; only the answers come back.
+    platform::Log::SetLevel("off");
+    auto battle = [&](int index, std::uint64_t& seed) {
+        seed = static_cast<std::uint64_t>(sim.firstSeed) + static_cast<std::uint64_t>(index % sim.seeds);
+        return levels[static_cast<std::size_t>(index / sim.seeds)];
+    };
+    std::map<int, LevelSummary> summaries;
+    bool anyStuck = false;
+    sim::ProcessPool::Run(
+        count, jobs,
+        [&](int index) {
+            std::uint64_t seed = 0;
+            const int level = battle(index, seed);
+            return sim::BattleRun::Play(root.string(), level, seed, bot, sim.maxGameSeconds).ToJson() + "\n";
+        },
+        [&](int index, const std::string& reason) {
+            sim::BattleOutcome failed;
+            failed.level = battle(index, failed.seed);
+            failed.bot = sim::BattleRun::BotName(bot);
+            failed.outcome = "stuck";
+            failed.phase = "unknown";
+            failed.error = reason;
+            return failed.ToJson() + "\n";
+        },
+        [&](int index, const std::string& line) {
+            std::cout << line << std::flush;
+            std::uint64_t seed = 0;
+            LevelSummary& summary = summaries[battle(index, seed)];
+            Tally(line, summary);
+            anyStuck = anyStuck || line.find("\"outcome\": \"stuck\"") != std::string::npos;
+        });
+    std::fprintf(stderr, "level  battles  win rate  median turns  median game s  stuck\n");
+    for (const auto& [level, s] : summaries) {
+        std::fprintf(stderr, "%5d  %7d  %7.0f%%  %12d  %13.1f  %5d\n", level, s.battles,
+                     100.0 * s.won / std::max(1, s.battles), Median(s.turns), Median(s.seconds), s.stuck);
+    }
+    return anyStuck ? 1 : 0;
 }
 
 }  // namespace app

@@ -129,12 +129,15 @@ TEST(ValidateCommand, ShippedContentPassesAndFaultsPlantedInItAreListed) {
     const Validation v = Validate(content.Root());
     EXPECT_EQ(v.status, 1);
     const std::vector<std::string> lines = Lines(v.out);
-    // The misspelt button also leaves the screen's reference to it pointing at no button.
-    ASSERT_EQ(lines.size(), 4u) << v.out;
-    for (const char* file : {"templates/fx/arrow_hit.json:/root/components/0/fields/_colour: ",
-                             "data/fx_installer.json:/fields/_fxEffects/3: ",
-                             "ui/win_screen.json:/root/children/1/children/2/components/2/type: ",
-                             "ui/win_screen.json:/root/components/1/fields/_nextLevelButton/ref: "}) {
+    // The misspelt button also leaves the screen's reference to it pointing at no button, and
+    // the game scene's list of screens pointing at a screen that is not one.
+    ASSERT_EQ(lines.size(), 5u) << v.out;
+    for (const char* file :
+         {"templates/fx/arrow_hit.json:/root/components/0/fields/_colour: ",
+          "data/fx_installer.json:/fields/_fxEffects/3: ",
+          "ui/win_screen.json:/root/children/1/children/2/components/2/type: ",
+          "ui/win_screen.json:/root/components/1/fields/_nextLevelButton/ref: ",
+          "scenes/game.json:/objects/8/components/0/fields/_uiScreensInstaller/_uiScreens/1/ref: "}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& line) { return line.rfind(file, 0) == 0; }))
             << file << " missing from\n"
