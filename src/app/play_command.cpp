@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/demo_scene.h"
+#include "app/play_timing.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/camera/camera_state_animator.h"
@@ -26,6 +28,7 @@ struct PlayOptions {
     bool fullscreen = false;
     long frames = 0;
     std::string fontDir;
+    bool timing = false;
 };
 
 PlayOptions& Options() {
@@ -48,6 +51,19 @@ void AddTo(CLI::App& command) {
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
         ->check(CLI::NonNegativeNumber);
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+    command.add_flag("--timing", o.timing,
+                     "Log start-up times, each scene load's main-thread time and long frames, and the "
+                     "frame times at the end");
+}
+
+/// Runs frames like `WindowApp::Run`, telling `timing` of each.
+void RunTimed(platform::WindowApp& app, long maxFrames, PlayTiming& timing) {
+    for (long frames = 0; !app.QuitRequested() && (maxFrames <= 0 || frames < maxFrames); ++frames) {
+        const PlayTiming::Clock::time_point start = PlayTiming::Clock::now();
+        app.RunFrame();
+        timing.Frame(start, app.LastPresented());
+    }
+    timing.Summary();
 }
 
 /// Without a display: the same scene, headless, with a bot pressing the button, told on stdout.
@@ -108,6 +124,8 @@ void AddPlayOptions(CLI::App& command) {
 
 int RunPlay(AppServices& services) {
     const PlayOptions& play = Options();
+    std::optional<PlayTiming> timing;
+    if (play.timing) timing.emplace();
     std::string reason;
     if (!platform::Window::DisplayAvailable(&reason)) return PlayHeadless(services, reason);
     platform::WindowOptions window;
@@ -118,11 +136,20 @@ int RunPlay(AppServices& services) {
     renderer.fontDirectory = play.fontDir;
     try {
         platform::WindowApp app(window, renderer);
+        if (timing) {
+            timing->Step("window, OpenGL context and renderer");
+            timing->Watch(app.GetWorld());
+        }
         services.Prepare(app.GetWorld());
         services.Analytics().Initialize();
         BuildDemoScene(app.GetWorld());
         platform::Log::Info("The game's scenes are not built yet: showing the renderer demo scene");
-        app.Run(play.frames);
+        if (timing) {
+            timing->Step("scene built");
+            RunTimed(app, play.frames, *timing);
+        } else {
+            app.Run(play.frames);
+        }
     } catch (const platform::Error& e) {
         std::cerr << "siegeball play: " << e.what() << "\n";
         return 1;

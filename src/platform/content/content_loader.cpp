@@ -1,11 +1,19 @@
 #include "platform/content/content_loader.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
 
 namespace platform {
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
 
 ContentLoader::ContentLoader(World& world) : world_(world) {}
 
@@ -45,7 +53,12 @@ void ContentLoader::LoadSceneAsync(const AssetRef& ref, int priority, SceneLoadC
     load.requestFrame = world_.FrameCount();
     load.order = nextOrder_++;
     load.done = std::move(done);
-    load.parsed = std::async(std::launch::async, [library, path = ref.path] { library->Prefetch(path); });
+    load.parseMs = std::make_shared<double>(0.0);
+    load.parsed = std::async(std::launch::async, [library, path = ref.path, parseMs = load.parseMs] {
+        const auto start = std::chrono::steady_clock::now();
+        library->Prefetch(path);
+        *parseMs = MsSince(start);
+    });
     pending_.push_back(std::move(load));
 }
 
@@ -70,22 +83,35 @@ void ContentLoader::ProcessInput() {
         return a.priority != b.priority ? a.priority > b.priority : a.order < b.order;
     });
     for (PendingLoad& load : due) {
-        SceneLoadResult result = Finish(load);
+        SceneLoadTiming timing;
+        SceneLoadResult result = Finish(load, timing);
         SceneLoadCallback done = std::move(load.done);
-        if (!done) continue;
-        try {
-            done(result);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in the completion of scene load '" + result.debugName + "': " + e.what());
+        if (done) {
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                done(result);
+            } catch (const std::exception& e) {
+                Log::Error("Exception in the completion of scene load '" + result.debugName +
+                           "': " + e.what());
+            }
+            timing.callbackMs = MsSince(start);
         }
+        LoadTimed.Raise(timing);
     }
 }
 
-SceneLoadResult ContentLoader::Finish(PendingLoad& load) {
+SceneLoadResult ContentLoader::Finish(PendingLoad& load, SceneLoadTiming& timing) {
     SceneLoadResult result;
     result.debugName = load.ref.path;
+    timing.debugName = load.ref.path;
     Scene* scene = nullptr;
+    const auto waitStart = std::chrono::steady_clock::now();
     try {
+        load.parsed.wait();
+        timing.waitMs = MsSince(waitStart);
+        timing.parseMs = *load.parseMs;
+        const auto buildStart = std::chrono::steady_clock::now();
+        // Reports a fault the worker ran into.
         load.parsed.get();
         std::shared_ptr<const ObjectTemplate> tree = Library().LoadScene(load.ref);
         scene = &world_.CreateScene(tree->name.empty() ? load.ref.path : tree->name);
@@ -94,6 +120,7 @@ SceneLoadResult ContentLoader::Finish(PendingLoad& load) {
         SceneObject& holder = world_.Instantiate(*tree, nullptr, scene);
         for (SceneObject* root : std::vector<SceneObject*>(holder.Children())) root->SetParent(nullptr, true);
         world_.Destroy(holder);
+        timing.buildMs = MsSince(buildStart);
         result.status = SceneLoadStatus::Loaded;
         result.scene = Ref<Scene>(scene);
     } catch (const std::exception& e) {

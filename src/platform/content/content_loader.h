@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/event.h"
 #include "platform/base/ref.h"
 #include "platform/content/asset_ref.h"
 #include "platform/content/content_library.h"
@@ -32,6 +33,20 @@ struct SceneLoadResult {
 };
 
 using SceneLoadCallback = std::function<void(const SceneLoadResult&)>;
+
+/// Where a completed scene load spent its time, in milliseconds.
+struct SceneLoadTiming {
+    std::string debugName;
+    /// On a worker thread: reading and parsing the files, from the request on.
+    double parseMs = 0;
+    /// On the main thread: waiting for that worker, when it had not finished by the frame the
+    /// load completes in.
+    double waitMs = 0;
+    /// On the main thread: building the scene's objects.
+    double buildMs = 0;
+    /// On the main thread: the completion callback (what the caller builds on the scene).
+    double callbackMs = 0;
+};
 
 /// The world's content service: `world.Service<ContentLoader>()`. Give it a content root (or
 /// a library shared with other worlds) once, then load templates and data assets (at once,
@@ -70,6 +85,9 @@ public:
     void UnloadScene(Scene& scene);
     /// Scene loads not completed yet.
     std::size_t PendingLoads() const { return pending_.size(); }
+    /// Raised on the main thread after each scene load completed (loaded or failed), once its
+    /// callback has returned.
+    Event<const SceneLoadTiming&> LoadTimed;
 
     /// Completes the scene loads that are due.
     void ProcessInput() override;
@@ -82,9 +100,10 @@ private:
         std::size_t order = 0;
         SceneLoadCallback done;
         std::future<void> parsed;
+        std::shared_ptr<double> parseMs;
     };
 
-    SceneLoadResult Finish(PendingLoad& load);
+    SceneLoadResult Finish(PendingLoad& load, SceneLoadTiming& timing);
 
     World& world_;
     std::shared_ptr<ContentLibrary> library_;

@@ -7,6 +7,7 @@
 namespace platform {
 
 WindowApp::WindowApp(const WindowOptions& window, RendererSettings renderer) {
+    Renderer::PrefetchFonts(renderer.fontDirectory);
     window_ = std::make_unique<Window>(window);
     renderer.dialect = window_->Dialect();
     SyncScreenSize();
@@ -50,6 +51,7 @@ void WindowApp::RunFrame() {
     SyncScreenSize();
     world_.Frame(delta);
     window_->SwapBuffers();
+    lastPresented_ = Clock::now();
     Pace(start);
 }
 

@@ -34,6 +34,8 @@ public:
     long Run(long maxFrames = 0);
     /// One whole frame, paced.
     void RunFrame();
+    /// When the last frame's picture was handed to the window (before the pacing wait).
+    std::chrono::steady_clock::time_point LastPresented() const { return lastPresented_; }
     /// Ends `Run` after the current frame.
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_ || events_->QuitRequested(); }
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WindowEvents> events_;
     Clock::time_point lastFrame_;
+    Clock::time_point lastPresented_;
     bool started_ = false;
     bool quit_ = false;
 };

@@ -13,10 +13,12 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/base/error.h"
 
@@ -118,22 +120,42 @@ void Font::Bake() {
         unsigned char* pixels;
         int w, h, xoff, yoff;
     };
-    std::vector<Bitmap> bitmaps;
     constexpr unsigned char kOnEdge = 128;
     constexpr float kDistanceScale = 128.0f / kPadding;
-    for (char32_t c : BakedCodepoints()) {
-        const int index = stbtt_FindGlyphIndex(font, static_cast<int>(c));
-        if (index == 0 && c != U' ') continue;
-        Glyph g;
-        g.index = index;
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(font, index, &advance, &bearing);
-        g.advance = advance * perEm;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* pixels =
-            stbtt_GetGlyphSDF(font, scale, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
-        glyphs_[c] = g;
-        if (pixels != nullptr) bitmaps.push_back({c, pixels, w, h, xoff, yoff});
+    // The distance fields are most of the start-up time: they are cut on several threads, each
+    // taking the next glyph, into slots in code point order so that the atlas does not depend
+    // on which thread was quicker.
+    const std::vector<char32_t> codepoints = BakedCodepoints();
+    std::vector<Glyph> found(codepoints.size());
+    std::vector<Bitmap> cut(codepoints.size(), Bitmap{0, nullptr, 0, 0, 0, 0});
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < codepoints.size(); i = next++) {
+            const char32_t c = codepoints[i];
+            const int index = stbtt_FindGlyphIndex(font, static_cast<int>(c));
+            if (index == 0 && c != U' ') continue;
+            Glyph& g = found[i];
+            g.index = index;
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(font, index, &advance, &bearing);
+            g.advance = advance * perEm;
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* pixels = stbtt_GetGlyphSDF(font, scale, index, kPadding, kOnEdge, kDistanceScale,
+                                                      &w, &h, &xoff, &yoff);
+            cut[i] = {c, pixels, w, h, xoff, yoff};
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+
+    std::vector<Bitmap> bitmaps;
+    for (std::size_t i = 0; i < codepoints.size(); ++i) {
+        if (found[i].index == 0 && codepoints[i] != U' ') continue;
+        glyphs_[codepoints[i]] = found[i];
+        if (cut[i].pixels != nullptr) bitmaps.push_back(cut[i]);
     }
 
     // Shelf packing, tallest first.

@@ -2,9 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 
+#include "platform/base/error.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
 #include "platform/render/light.h"
@@ -23,14 +25,37 @@ Vec3 Rgb(Color c) {
 
 }  // namespace
 
-std::shared_ptr<const Font> Renderer::SharedFont(FontStyle style, const std::string& directory) {
+namespace {
+
+// Fonts by file, each baked once per process on a worker thread of its own; `SharedFont` waits
+// for it, `PrefetchFonts` only starts it.
+std::shared_future<std::shared_ptr<const Font>> FontBake(const std::string& path) {
     static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const Font>> fonts;
-    const std::string path = Font::Locate(style, directory);
+    static std::map<std::string, std::shared_future<std::shared_ptr<const Font>>> fonts;
     std::lock_guard lock(mutex);
     auto& font = fonts[path];
-    if (font == nullptr) font = std::make_shared<const Font>(path);
+    if (!font.valid()) {
+        font = std::async(std::launch::async, [path] {
+                   return std::shared_ptr<const Font>(std::make_shared<Font>(path));
+               }).share();
+    }
     return font;
+}
+
+}  // namespace
+
+std::shared_ptr<const Font> Renderer::SharedFont(FontStyle style, const std::string& directory) {
+    return FontBake(Font::Locate(style, directory)).get();
+}
+
+void Renderer::PrefetchFonts(const std::string& directory) {
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+        try {
+            FontBake(Font::Locate(style, directory));
+        } catch (const Error&) {
+            // A missing font is reported by the renderer that needs it.
+        }
+    }
 }
 
 Renderer::Renderer(World& world, RendererSettings settings)

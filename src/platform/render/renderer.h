@@ -57,6 +57,9 @@ public:
     static RenderView ViewOf(const Camera& camera, int width, int height);
     /// The font of that style, baked once per process and shared.
     static std::shared_ptr<const Font> SharedFont(FontStyle style, const std::string& directory = "");
+    /// Starts baking both fonts on worker threads, so that a renderer made later finds them
+    /// ready sooner (start-up makes the window meanwhile).
+    static void PrefetchFonts(const std::string& directory = "");
 
     void Render() override;
 

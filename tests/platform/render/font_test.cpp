@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "platform/render/font.h"
@@ -43,6 +45,24 @@ TEST(Font, LaysTextOutOnLinesAndScalesWithSize) {
     EXPECT_NEAR(font->Ascent(20.0f) + font->Descent(20.0f), 20.0f, 0.5f);
     // A glyph the atlas lacks still takes room instead of vanishing.
     EXPECT_GT(font->MeasureWidth("\u4E2D", 20.0f), 0.0f);
+}
+
+// Glyphs are cut on several threads; the atlas and the layout must not depend on their order.
+TEST(Font, BakesTheSameAtlasEveryTime) {
+    const std::string path = Font::Locate(FontStyle::Regular);
+    const Font first(path);
+    const Font second(path);
+    EXPECT_EQ(first.AtlasHeight(), second.AtlasHeight());
+    EXPECT_TRUE(first.AtlasPixels() == second.AtlasPixels());
+    std::vector<GlyphQuad> a, b;
+    first.Layout("Siegeball 0123 \u00e9\u20ac", 40, [&](const GlyphQuad& q) { a.push_back(q); });
+    second.Layout("Siegeball 0123 \u00e9\u20ac", 40, [&](const GlyphQuad& q) { b.push_back(q); });
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].u0, b[i].u0);
+        EXPECT_EQ(a[i].v0, b[i].v0);
+        EXPECT_EQ(a[i].x1, b[i].x1);
+    }
 }
 
 TEST(Font, Utf8DecodingTakesWholeCodePointsAndReplacesBrokenBytes) {

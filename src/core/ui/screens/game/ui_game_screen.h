@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ui/screens/game/battle_displays.h"
 #include "core/ui/screens/game/launcher_touch_input.h"
 #include "core/ui/screens/ui_screen.h"
 #include "platform/base/ref.h"
@@ -12,7 +13,16 @@ namespace Core::BallSystem::Launch {
 class ILauncherInput;
 }
 
+namespace Core::Teams::Player {
+class PlayerBastionShootSlingshotInput;
+}
+
 namespace Core::UI::Screens::Game {
+
+class PointsScoreDisplay;
+namespace BastionHealth {
+class BastionHealthDisplay;
+}
 
 /// The screen shown during play. It owns the player's touch inputs and the battle displays;
 /// the composition root initialises it once with the scene camera.
@@ -38,8 +48,23 @@ public:
     /// The camera given to `Initialize`; empty before.
     const platform::Ref<platform::Camera>& Camera() const { return _camera; }
 
+    /// The player's bastion-shot aiming on the screen's aiming surface; empty when not authored.
+    const platform::Ref<Teams::Player::PlayerBastionShootSlingshotInput>& BastionShootSlingshotInput() const {
+        return _bastionShootSlingshotInput;
+    }
+    /// The displays the battle drives.
+    BattleDisplays& Displays() { return _battleDisplays; }
+    const platform::Ref<PointsScoreDisplay>& PointsScore() const { return _pointsScoreDisplay; }
+    const platform::Ref<BastionHealth::BastionHealthDisplay>& BastionHealthDisplay() const {
+        return _bastionHealthDisplay;
+    }
+
 private:
     platform::Ref<LauncherTouchInput> _launcherInput;
+    platform::Ref<Teams::Player::PlayerBastionShootSlingshotInput> _bastionShootSlingshotInput;
+    BattleDisplays _battleDisplays;
+    platform::Ref<PointsScoreDisplay> _pointsScoreDisplay;
+    platform::Ref<BastionHealth::BastionHealthDisplay> _bastionHealthDisplay;
     platform::Ref<platform::Camera> _camera;
 };
 
