@@ -127,8 +127,27 @@ public:
     PlainScene& operator=(const PlainScene&) = delete;
 
     void Step() {
+        SlowDownTouching();
         gDeactivationTime = kSettings.timeBeforeSleep;
         world_.stepSimulation(kStep, 0, kStep);
+    }
+    /// The engine's damping of slow bodies that touch something, done the same way.
+    void SlowDownTouching() {
+        const float lin = kSettings.slowLinearSpeed;
+        const float ang = kSettings.slowAngularSpeed;
+        for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+                auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(o));
+                if (body == nullptr || !body->isActive() || body->isStaticOrKinematicObject()) continue;
+                const btVector3 v = body->getLinearVelocity();
+                const btVector3 w = body->getAngularVelocity();
+                if (v.length2() >= lin * lin || w.length2() >= ang * ang) continue;
+                body->setLinearVelocity(v * kSettings.slowVelocityKept);
+                body->setAngularVelocity(w * kSettings.slowVelocityKept);
+            }
+        }
     }
     int Asleep() const {
         return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](const auto& b) {

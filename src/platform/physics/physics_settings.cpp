@@ -1,5 +1,6 @@
 #include "platform/physics/physics_settings.h"
 
+#include "platform/content/content_value.h"
 #include "platform/content/field_rules.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
@@ -16,7 +17,17 @@ void PhysicsSettings::Reflect(TypeBuilder<PhysicsSettings>& type) {
         .Field("angularSleepSpeed", &PhysicsSettings::angularSleepSpeed_)
         .Rule(FieldRules::NotNegative)
         .Field("timeBeforeSleep", &PhysicsSettings::timeBeforeSleep_)
-        .Rule(FieldRules::NotNegative);
+        .Rule(FieldRules::NotNegative)
+        .Field("slowLinearSpeed", &PhysicsSettings::slowLinearSpeed_)
+        .Rule(FieldRules::NotNegative)
+        .Field("slowAngularSpeed", &PhysicsSettings::slowAngularSpeed_)
+        .Rule(FieldRules::NotNegative)
+        .Field("slowVelocityKept", &PhysicsSettings::slowVelocityKept_)
+        .Rule([](const ContentValue& value) {
+            const std::string negative = FieldRules::NotNegative(value);
+            if (!negative.empty()) return negative;
+            return value.numbers[0] > 1.0 ? std::string("must be at most 1") : std::string();
+        });
 }
 
 void PhysicsSettings::OnEnable() {
@@ -24,7 +35,8 @@ void PhysicsSettings::OnEnable() {
 }
 
 PhysicsWorldSettings PhysicsSettings::Values() const {
-    return {solverIterations_, linearSleepSpeed_, angularSleepSpeed_, timeBeforeSleep_};
+    return {solverIterations_, linearSleepSpeed_, angularSleepSpeed_, timeBeforeSleep_,
+            slowLinearSpeed_,  slowAngularSpeed_, slowVelocityKept_};
 }
 
 void PhysicsSettings::SetValues(const PhysicsWorldSettings& values) {
@@ -32,6 +44,9 @@ void PhysicsSettings::SetValues(const PhysicsWorldSettings& values) {
     linearSleepSpeed_ = values.linearSleepSpeed;
     angularSleepSpeed_ = values.angularSleepSpeed;
     timeBeforeSleep_ = values.timeBeforeSleep;
+    slowLinearSpeed_ = values.slowLinearSpeed;
+    slowAngularSpeed_ = values.slowAngularSpeed;
+    slowVelocityKept_ = values.slowVelocityKept;
     if (IsEnabledInWorld()) GetWorld().Service<PhysicsWorld>().SetSettings(Values());
 }
 

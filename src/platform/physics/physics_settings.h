@@ -26,6 +26,9 @@ private:
     float linearSleepSpeed_ = PhysicsWorldSettings{}.linearSleepSpeed;
     float angularSleepSpeed_ = PhysicsWorldSettings{}.angularSleepSpeed;
     float timeBeforeSleep_ = PhysicsWorldSettings{}.timeBeforeSleep;
+    float slowLinearSpeed_ = PhysicsWorldSettings{}.slowLinearSpeed;
+    float slowAngularSpeed_ = PhysicsWorldSettings{}.slowAngularSpeed;
+    float slowVelocityKept_ = PhysicsWorldSettings{}.slowVelocityKept;
 };
 
 }  // namespace platform

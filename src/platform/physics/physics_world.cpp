@@ -80,8 +80,11 @@ void PhysicsWorld::SetSettings(const PhysicsWorldSettings& settings) {
     if (settings.solverIterations < 1)
         throw ArgumentOutOfRangeError("The physics solver needs at least one pass");
     if (!usable(settings.linearSleepSpeed) || !usable(settings.angularSleepSpeed) ||
-        !usable(settings.timeBeforeSleep))
-        throw ArgumentOutOfRangeError("Sleep speeds and time before sleep must be finite and not negative");
+        !usable(settings.timeBeforeSleep) || !usable(settings.slowLinearSpeed) ||
+        !usable(settings.slowAngularSpeed))
+        throw ArgumentOutOfRangeError("Speeds and the time before sleep must be finite and not negative");
+    if (!(settings.slowVelocityKept >= 0.0f && settings.slowVelocityKept <= 1.0f))
+        throw ArgumentOutOfRangeError("The share of velocity a slow body keeps must lie between 0 and 1");
     settings_ = settings;
     dynamics_->getSolverInfo().m_numIterations = settings.solverIterations;
     for (RigidBody* b : bodies_) {
@@ -268,7 +271,12 @@ void PhysicsWorld::FixedStep(float dt) {
         if (!b->inBullet_) continue;
         b->awakeInStep_ = b->body_->isActive();
         anyAwake = anyAwake || b->awakeInStep_;
-        if (!b->builtKinematic_) b->stepStartVelocity_ = FromBt(b->body_->getLinearVelocity());
+        if (b->builtKinematic_) continue;
+        // Only blocks that touch something: one pushed gently through the air still speeds up,
+        // and a ball still rolls slowly down a gentle slope.
+        if (b->awakeInStep_ && b->touching_ && b->blockLike_) SlowDown(*b->body_);
+        b->touching_ = false;
+        b->stepStartVelocity_ = FromBt(b->body_->getLinearVelocity());
     }
     // Bullet keeps the time before sleep in a global; each world sets its own for its step.
     const btScalar deactivationTime = gDeactivationTime;
@@ -281,6 +289,18 @@ void PhysicsWorld::FixedStep(float dt) {
     UpdateTriggers();
     UpdateContacts();
     Dispatch();
+}
+
+void PhysicsWorld::SlowDown(btRigidBody& body) const {
+    const float kept = settings_.slowVelocityKept;
+    const float lin = settings_.slowLinearSpeed;
+    const float ang = settings_.slowAngularSpeed;
+    if (kept >= 1.0f) return;
+    const btVector3 linear = body.getLinearVelocity();
+    const btVector3 angular = body.getAngularVelocity();
+    if (linear.length2() >= lin * lin || angular.length2() >= ang * ang) return;
+    body.setLinearVelocity(linear * kept);
+    body.setAngularVelocity(angular * kept);
 }
 
 void PhysicsWorld::WriteBack() {

@@ -17,6 +17,7 @@ class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
+class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 struct btOverlapFilterCallback;
 
@@ -59,7 +60,8 @@ public:
     void SetGravity(Vec3 gravity);
     const PhysicsWorldSettings& Settings() const { return settings_; }
     /// Takes effect at the next step, for every body; throws `ArgumentOutOfRangeError` for fewer
-    /// than one solver pass or a negative (or not finite) speed or time.
+    /// than one solver pass, a negative (or not finite) speed or time, or a kept share outside
+    /// [0, 1].
     void SetSettings(const PhysicsWorldSettings& settings);
 
     /// The nearest collider along the ray within `maxDistance`; false when there is none.
@@ -126,6 +128,8 @@ private:
     // Stepping.
     void PushMovedObjects();
     void WriteBack();
+    /// Damps a slow body (see `PhysicsWorldSettings::slowVelocityKept`).
+    void SlowDown(btRigidBody& body) const;
     /// `anyAwake`: whether any object was awake in the step; if none was, nothing changed.
     void CollectCandidates(bool anyAwake);
     void UpdateContacts();

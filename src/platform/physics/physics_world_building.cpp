@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision_groups.h"
@@ -222,6 +223,10 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
         if (!kinematic) inertia = CompoundInertia(shapes, poses, masses);
     }
     body.comOffset_ = com;
+    body.blockLike_ =
+        count > 0 && std::all_of(body.children_.begin(), body.children_.end(), [](const Collider* c) {
+            return dynamic_cast<const BoxCollider*>(c) != nullptr;
+        });
 
     if (body.body_ == nullptr) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);

@@ -46,6 +46,12 @@ void PhysicsWorld::CollectCandidates(bool anyAwake) {
         const btCollisionObject& o1 = *m->getBody1();
         // Unchanged since the last step; its pairs stay as they were (see KeepsPair).
         if (SleptThroughStep(o0) && SleptThroughStep(o1)) continue;
+        if (o0.hasContactResponse() && o1.hasContactResponse()) {
+            for (const btCollisionObject* o : {&o0, &o1}) {
+                if (o->getUserIndex() == kBodyKind)
+                    static_cast<RigidBody*>(o->getUserPointer())->touching_ = true;
+            }
+        }
         Candidate current;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& point = m->getContactPoint(j);

@@ -109,6 +109,11 @@ private:
     /// Whether Bullet had the body awake for the current step; when it and whatever it touches
     /// slept through a step, Bullet left their contact points as they were.
     bool awakeInStep_ = false;
+    /// Touched a solid collider in the last step (slow bodies that touch something are damped).
+    bool touching_ = false;
+    /// Every solid collider of the body is a box: a block, which may be damped when slow; a
+    /// body that can roll never is.
+    bool blockLike_ = false;
     /// Velocities set before the Bullet body exists.
     Vec3 velocity_;
     Vec3 angularVelocity_;

@@ -13,66 +13,105 @@
 namespace physics_test {
 namespace {
 
-/// Stacks of unit blocks under the world's default settings, as a bastion stands in a level.
-class SettleTest : public PhysicsFixture {
-protected:
-    /// A 5 x 5 x `layers` stack of touching unit blocks whose lowest layer sits at `base`.
+/// A stack of touching unit blocks in a world, as a bastion stands in a level.
+class Blocks {
+public:
+    explicit Blocks(World& world) : world_(world) {}
+
+    /// A 5 x 5 x `layers` stack whose lowest layer sits at `base`.
     void Stack(int layers, float base = 1.0f) {
         for (int y = 0; y < layers; ++y) {
             for (int x = 0; x < 5; ++x) {
                 for (int z = 0; z < 5; ++z) {
-                    SceneObject& block = world.CreateObject("Block");
+                    SceneObject& block = world_.CreateObject("Block");
                     block.SetPosition({x - 2.0f, base + static_cast<float>(y), z - 2.0f});
                     block.AddComponent<BoxCollider>();
-                    blocks.push_back(&block.AddComponent<RigidBody>());
+                    bodies.push_back(&block.AddComponent<RigidBody>());
                     start.push_back(block.Position());
                 }
             }
         }
     }
+    /// How far the block that moved furthest has gone.
     float Drift() const {
         float worst = 0.0f;
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            worst = std::max(worst, (blocks[i]->GetObject().Position() - start[i]).Magnitude());
-        }
+        for (std::size_t i = 0; i < bodies.size(); ++i) worst = std::max(worst, Moved(i));
         return worst;
     }
-    int Moved(float distance) const {
+    /// Blocks that moved more than `distance`.
+    int MovedMoreThan(float distance) const {
         int n = 0;
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            n += (blocks[i]->GetObject().Position() - start[i]).Magnitude() > distance ? 1 : 0;
-        }
+        for (std::size_t i = 0; i < bodies.size(); ++i) n += Moved(i) > distance ? 1 : 0;
         return n;
     }
     bool AllAsleep() const {
-        return std::all_of(blocks.begin(), blocks.end(), [](const RigidBody* b) { return b->IsSleeping(); });
+        return std::all_of(bodies.begin(), bodies.end(), [](const RigidBody* b) { return b->IsSleeping(); });
     }
-    /// Game seconds until every block sleeps, or -1 if they do not within `limit`.
+    /// Game seconds until every block sleeps, one physics step per frame, or -1 if they do not
+    /// within `limit`.
     float SecondsUntilAsleep(float limit) {
-        const float dt = world.Time().fixedDeltaTime;
+        const float dt = world_.Time().fixedDeltaTime;
         for (float t = dt; t <= limit + 1e-4f; t += dt) {
-            Steps(1);
+            world_.Frame(dt);
             if (AllAsleep()) return t;
         }
         return -1.0f;
     }
 
-    std::vector<RigidBody*> blocks;
+    std::vector<RigidBody*> bodies;
     std::vector<Vec3> start;
+
+private:
+    float Moved(std::size_t i) const { return (bodies[i]->GetObject().Position() - start[i]).Magnitude(); }
+    World& world_;
 };
+
+using SettleTest = PhysicsFixture;
 
 TEST_F(SettleTest, AnUntouchedBastionStandsStillForTenMinutesAndSleepsWithinSeconds) {
     Ground();
-    Stack(8);
-    ASSERT_EQ(blocks.size(), 200u);
-    const float asleepAfter = SecondsUntilAsleep(10.0f);
+    Blocks bastion(world);
+    bastion.Stack(8);
+    ASSERT_EQ(bastion.bodies.size(), 200u);
+    const float asleepAfter = bastion.SecondsUntilAsleep(10.0f);
     EXPECT_GT(asleepAfter, 0.0f) << "every block falls asleep";
     EXPECT_LE(asleepAfter, 3.0f);
-    RecordProperty("asleepAfter", std::to_string(asleepAfter));
     Seconds(600.0f);
-    EXPECT_LE(Drift(), 0.05f);
-    RecordProperty("drift", std::to_string(Drift()));
-    EXPECT_TRUE(AllAsleep()) << "nothing wakes an untouched stack";
+    EXPECT_LE(bastion.Drift(), 0.05f);
+    EXPECT_TRUE(bastion.AllAsleep()) << "nothing wakes an untouched stack";
+    RecordProperty("asleepAfter", std::to_string(asleepAfter));
+    RecordProperty("drift", std::to_string(bastion.Drift()));
+}
+
+TEST_F(SettleTest, LooseBlocksComeToRestAndSleepWithinAboutFiveSecondsOfAHit) {
+    // Blasts against one side of the bastion, as a barrel's: high, in the middle and low,
+    // knocking out from a few blocks to a third of the stack.
+    struct Strike {
+        float height;
+        float force;
+    };
+    const Strike strikes[] = {{8.5f, 14.0f}, {7.5f, 12.0f}, {6.0f, 10.0f},
+                              {6.0f, 16.0f}, {5.0f, 12.0f}, {4.0f, 15.0f}};
+    for (const Strike& strike : strikes) {
+        SCOPED_TRACE(testing::Message() << "blast at height " << strike.height << ", force " << strike.force);
+        HeadlessApp run;
+        World& w = run.GetWorld();
+        // Wide enough that nothing knocked out falls off the edge.
+        SceneObject& field = w.CreateObject("Field");
+        field.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+        Blocks bastion(w);
+        bastion.Stack(8);
+        ASSERT_GT(bastion.SecondsUntilAsleep(10.0f), 0.0f);
+        for (RigidBody* b : bastion.bodies) {
+            b->AddExplosionForce(strike.force, {-3.0f, strike.height, 0.0f}, 3.5f, 0.0f, ForceMode::Impulse);
+        }
+        const float asleepAfter = bastion.SecondsUntilAsleep(10.0f);
+        EXPECT_GT(bastion.MovedMoreThan(1.0f), 3) << "the blast knocked blocks out";
+        EXPECT_GT(asleepAfter, 0.0f);
+        EXPECT_LE(asleepAfter, 6.5f)
+            << "about five seconds, the time a battle waits for the health to settle";
+        RecordProperty("asleepAfterBlast" + std::to_string(&strike - strikes), std::to_string(asleepAfter));
+    }
 }
 
 TEST_F(SettleTest, BlocksOnKinematicPartsStayPutAndSoDoTheParts) {
@@ -93,10 +132,11 @@ TEST_F(SettleTest, BlocksOnKinematicPartsStayPutAndSoDoTheParts) {
         part.AddComponent<RigidBody>().SetIsKinematic(true);
         parts.push_back(&part);
     }
-    Stack(3, 3.0f);
-    EXPECT_GT(SecondsUntilAsleep(10.0f), 0.0f);
+    Blocks loose(world);
+    loose.Stack(3, 3.0f);
+    EXPECT_GT(loose.SecondsUntilAsleep(10.0f), 0.0f);
     Seconds(120.0f);
-    EXPECT_LE(Drift(), 0.05f);
+    EXPECT_LE(loose.Drift(), 0.05f);
     for (int level = 0; level < 2; ++level) {
         EXPECT_EQ(parts[level]->Position(), Vec3(0.0f, 1.0f + static_cast<float>(level), 0.0f));
     }
@@ -107,7 +147,7 @@ TEST_F(SettleTest, SettingsComeFromTheSceneAndBadValuesAreRefused) {
     auto& loader = world.Service<ContentLoader>();
     loader.SetContentRoot(std::filesystem::path(SIEGEBALL_TEST_DATA) / "physics");
     loader.Instantiate({"templates/physics_settings.json"});
-    const PhysicsWorldSettings authored{12, 0.2f, 0.3f, 0.75f};
+    const PhysicsWorldSettings authored{12, 0.2f, 0.3f, 0.75f, 0.05f, 0.06f, 0.5f};
     EXPECT_EQ(physics.Settings(), authored);
 
     struct Case {
@@ -117,7 +157,9 @@ TEST_F(SettleTest, SettingsComeFromTheSceneAndBadValuesAreRefused) {
     const Case bad[] = {{"no solver pass", {0, 0.1f, 0.1f, 1.0f}},
                         {"negative speed", {10, -0.1f, 0.1f, 1.0f}},
                         {"not a number", {10, 0.1f, std::numeric_limits<float>::quiet_NaN(), 1.0f}},
-                        {"negative time", {10, 0.1f, 0.1f, -1.0f}}};
+                        {"negative time", {10, 0.1f, 0.1f, -1.0f}},
+                        {"keeps more than it had", {10, 0.1f, 0.1f, 1.0f, 0.1f, 0.1f, 1.5f}},
+                        {"negative slow speed", {10, 0.1f, 0.1f, 1.0f, 0.1f, -0.1f, 0.5f}}};
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(physics.SetSettings(c.values), ArgumentOutOfRangeError);
