@@ -135,6 +135,8 @@ public:
     void SlowDownTouching() {
         const float lin = kSettings.slowLinearSpeed;
         const float ang = kSettings.slowAngularSpeed;
+        // As the engine: nothing to look at while every body sleeps.
+        if (std::none_of(bodies_.begin(), bodies_.end(), [](const auto& b) { return b->isActive(); })) return;
         for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
             const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
             if (m->getNumContacts() == 0) continue;

@@ -1,11 +1,11 @@
 // How well a bastion-like stack stands under a set of physics world settings: 200 unit blocks
 // stacked 5 x 5 x 8 on a ground slab, touching, left alone; then struck by a heavy ball.
 //
-//   bench_physics_settle [iterations linearSleep angularSleep timeBeforeSleep]
+//   bench_physics_settle [iterations linearSleep angularSleep timeBeforeSleep slowVelocityKept]
 //
 // Prints, for the defaults and (if given) the settings on the command line: how far the
 // furthest block has moved after 10 s and after 10 minutes of game time, when the last block
-// fell asleep, and how long after the strike the loose blocks all sleep again. A measurement to
+// fell asleep, and how long after each of six blasts (one after another) all sleep again. A measurement to
 // choose the defaults by, not a test: the tests hold the chosen defaults to their bounds.
 
 #include <cstdio>
@@ -15,7 +15,6 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/time/headless_app.h"
 
@@ -25,11 +24,18 @@ using namespace platform;
 
 constexpr float kStep = 0.02f;
 
+struct Blast {
+    float height;
+    float force;
+};
+constexpr Blast kBlasts[] = {{8.5f, 14.0f}, {7.5f, 12.0f}, {6.0f, 10.0f},
+                             {6.0f, 16.0f}, {5.0f, 12.0f}, {4.0f, 15.0f}};
+
 struct Report {
     float driftAt10s = 0.0f;
     float driftAt10min = 0.0f;
     float asleepAt = -1.0f;
-    float asleepAfterHit = -1.0f;
+    std::vector<float> asleepAfterBlast;
 };
 
 Report Measure(const PhysicsWorldSettings& settings) {
@@ -37,7 +43,7 @@ Report Measure(const PhysicsWorldSettings& settings) {
     World& world = app.GetWorld();
     PhysicsWorld& physics = world.Service<PhysicsWorld>();
     physics.SetSettings(settings);
-    world.CreateObject("Ground").AddComponent<BoxCollider>().SetSize({40, 1, 40});
+    world.CreateObject("Ground").AddComponent<BoxCollider>().SetSize({200, 1, 200});
     std::vector<RigidBody*> blocks;
     std::vector<Vec3> start;
     for (int y = 0; y < 8; ++y) {
@@ -74,20 +80,20 @@ Report Measure(const PhysicsWorldSettings& settings) {
     }
     report.driftAt10min = drift();
 
-    // A heavy ball into the side of the stack, a third of the way up.
-    SceneObject& ball = world.CreateObject("Ball");
-    ball.SetPosition({-6.0f, 3.5f, 0.0f});
-    ball.AddComponent<SphereCollider>().SetRadius(0.5f);
-    auto& body = ball.AddComponent<RigidBody>();
-    body.SetMass(20.0f);
-    body.SetVelocity({25.0f, 2.0f, 0.0f});
-    blocks.push_back(&body);
-    for (int i = 1; i <= static_cast<int>(60.0f / kStep); ++i) {
-        physics.FixedStep(kStep);
-        if (allAsleep()) {
-            report.asleepAfterHit = static_cast<float>(i) * kStep;
-            break;
+    // Blasts against one side, as a barrel's, one after another on what is left, as in a battle.
+    for (const Blast& blast : kBlasts) {
+        for (RigidBody* b : blocks) {
+            b->AddExplosionForce(blast.force, {-3.0f, blast.height, 0.0f}, 3.5f, 0.0f, ForceMode::Impulse);
         }
+        float asleep = -1.0f;
+        for (int i = 1; i <= static_cast<int>(20.0f / kStep); ++i) {
+            physics.FixedStep(kStep);
+            if (allAsleep()) {
+                asleep = static_cast<float>(i) * kStep;
+                break;
+            }
+        }
+        report.asleepAfterBlast.push_back(asleep);
     }
     return report;
 }
@@ -95,22 +101,25 @@ Report Measure(const PhysicsWorldSettings& settings) {
 void Print(const PhysicsWorldSettings& s) {
     const Report r = Measure(s);
     std::printf(
-        "iterations %2d, sleep below %.3f u/s and %.3f rad/s for %.2f s: drift %.4f after 10 s, %.4f "
-        "after 10 min; all asleep at %.2f s; after the strike asleep in %.2f s\n",
-        s.solverIterations, s.linearSleepSpeed, s.angularSleepSpeed, s.timeBeforeSleep, r.driftAt10s,
-        r.driftAt10min, r.asleepAt, r.asleepAfterHit);
+        "iterations %2d, sleep below %.3f u/s and %.3f rad/s for %.2f s, slow blocks keep %.2f: drift %.4f "
+        "after 10 s, %.4f after 10 min; all asleep at %.2f s; asleep again after each blast in",
+        s.solverIterations, s.linearSleepSpeed, s.angularSleepSpeed, s.timeBeforeSleep, s.slowVelocityKept,
+        r.driftAt10s, r.driftAt10min, r.asleepAt);
+    for (float t : r.asleepAfterBlast) std::printf(" %.2f", t);
+    std::printf(" s\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Print(PhysicsWorldSettings{});
-    if (argc == 5) {
+    if (argc == 6) {
         PhysicsWorldSettings s;
         s.solverIterations = std::atoi(argv[1]);
         s.linearSleepSpeed = static_cast<float>(std::atof(argv[2]));
         s.angularSleepSpeed = static_cast<float>(std::atof(argv[3]));
         s.timeBeforeSleep = static_cast<float>(std::atof(argv[4]));
+        s.slowVelocityKept = static_cast<float>(std::atof(argv[5]));
         Print(s);
     }
     return 0;

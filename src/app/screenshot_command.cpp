@@ -11,6 +11,7 @@
 #include "app/demo_scene.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
+#include "app/volley_screenshot.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/document.h"
@@ -29,6 +30,7 @@ struct ScreenshotOptions {
     std::string screen;
     std::string effect;
     std::string field;
+    std::string volley;
     std::string fontDir;
 };
 
@@ -86,8 +88,11 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
     services.Prepare(app.GetWorld());
     const auto failure = std::make_shared<std::string>();
     ScreenshotSubject subject;
+    VolleyScreenshot volley(shot.volley);
     if (!shot.field.empty()) {
         subject.ThrowIntoField(app.GetWorld(), shot.field, options.seed);
+    } else if (!shot.volley.empty()) {
+        volley.Build(app.GetWorld());
     } else if (!shot.screen.empty() || !shot.effect.empty()) {
         ScreenshotSubject::BuildStage(app.GetWorld());
         if (!shot.screen.empty()) subject.ShowScreen(app.GetWorld(), shot.screen);
@@ -140,6 +145,11 @@ void AddScreenshotOptions(CLI::App& command) {
     command.add_option("--effect", o.effect, "Effect id to play on a small stage (e.g. FireExplosion)");
     command.add_option("--field", o.field,
                        "Throw field template to throw the player's ball into, under the game screen");
+    command
+        .add_option("--volley", o.volley,
+                    "The attack on the shipped outposts: 'aim' (the drag held, its arc showing), 'volley' or "
+                    "'explosive' (released: the player's archers shoot)")
+        ->check(CLI::IsMember(VolleyScreenshot::Modes()));
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/fx/fx_player.h"
@@ -50,6 +51,8 @@ public:
     TeamPrefab& EnemyTeamPrefab() const { return *_enemyTeamPrefab; }
 
 private:
+    std::uint64_t NextSeed();
+
     platform::World& _world;
     std::shared_ptr<TeamPrefab> _playerTeamPrefab;
     platform::Ref<BallSystem::Launch::ILauncherInput> _playerLauncherInput;

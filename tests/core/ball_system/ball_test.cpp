@@ -1,10 +1,13 @@
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/ball_system/ball.h"
 #include "core/fx/fx_effect.h"
+#include "core/points/point_object.h"
+#include "core/teams/team_ball_throw_result.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
@@ -141,6 +144,35 @@ TEST_F(BallOnShippedTemplate, DestroyingTheThrownBallTakesEveryCopyWithIt) {
     ball.DestroySelf();
     w.app.Step();
     EXPECT_EQ(BallCount(), 0);
+}
+
+TEST_F(BallOnShippedTemplate, CopiesCollectIntoTheThrowsRecordOnlyWhileItCollects) {
+    auto point = [&]() -> Points::PointObject& {
+        return *w.Loader()
+                    .Instantiate({"templates/points/stickman_point.json"})
+                    .GetComponentInChildren<Points::PointObject>();
+    };
+    auto record = std::make_shared<Teams::TeamBallThrowResult>(platform::Ref<Teams::ITeam>());
+    Ball& ball = w.NewBall();
+    Points::PointObject& early = point();
+    ball.OnBallHittedPoint(early);
+    EXPECT_EQ(record->CollectedPointsCount(), 0) << "not collecting before the attack starts";
+    ball.OnAttackStart(record);
+    Ball& copy = static_cast<Ball&>(ball.Dublicate());
+    Ball& copyOfCopy = static_cast<Ball&>(copy.Dublicate());
+    Points::PointObject& a = point();
+    Points::PointObject& b = point();
+    copyOfCopy.OnBallHittedPoint(a);
+    ball.OnBallHittedPoint(b);
+    ASSERT_EQ(record->CollectedPointsCount(), 2);
+    EXPECT_EQ(record->CollectedPoints()[0].Get(), &a);
+    EXPECT_EQ(record->CollectedPoints()[1].Get(), &b);
+    EXPECT_EQ(ball.OnAttackEnd(), record);
+    Ball& late = static_cast<Ball&>(ball.Dublicate());
+    late.OnBallHittedPoint(point());
+    ball.OnBallHittedPoint(point());
+    EXPECT_EQ(record->CollectedPointsCount(), 2)
+        << "a copy made after the end, and the ball itself, add nothing";
 }
 
 TEST_F(BallOnShippedTemplate, EveryContactSparksTheTeamsCollisionEffect) {

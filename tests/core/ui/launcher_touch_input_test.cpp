@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../ball_system/throw_test_world.h"
+#include "core/ball_system/ball.h"
+#include "core/ball_system/launch/slingshot_system/aim_trajectory.h"
 #include "core/ui/screens/game/launcher_touch_input.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "platform/camera/camera.h"
@@ -27,10 +30,8 @@ using platform::Vec3;
 class LauncherTouchInputOnGameScreen : public testing::Test {
 protected:
     LauncherTouchInputOnGameScreen() {
-        world.SetRethrowExceptions(true);
         world.Service<platform::Screen>().SetSize(540, 1170);
         auto& loader = world.Service<platform::ContentLoader>();
-        loader.SetContentRoot(SIEGEBALL_SOURCE_ASSETS);
         platform::SceneObject& screens = loader.Instantiate({"ui/screens.json"});
         screen = screens.GetComponentInChildren<UIGameScreen>();
         cameraObject = &world.CreateObject("Camera");
@@ -57,8 +58,8 @@ protected:
         Pointer(PointerEventKind::Up, path.back());
     }
 
-    platform::HeadlessApp app;
-    platform::World& world = app.GetWorld();
+    BallSystem::Testing::ThrowTestWorld w;
+    platform::World& world = w.World();
     UIGameScreen* screen = nullptr;
     platform::SceneObject* cameraObject = nullptr;
     platform::Camera* camera = nullptr;
@@ -175,6 +176,32 @@ TEST_F(LauncherTouchInputOnGameScreen, ASecondBeginDuringADragChangesNothing) {
     EXPECT_EQ(releases, 1);
     input->OnEndDrag({});
     EXPECT_EQ(releases, 1) << "an end with no drag in progress raises nothing";
+}
+
+TEST_F(LauncherTouchInputOnGameScreen, TheSlingshotItDrivesAimsTheBallAndTheIndicatorWhereTheFingerIs) {
+    auto& slingshot = static_cast<BallSystem::Launch::SlingshotSystem::Slingshot&>(
+        w.launchers->Create({2.5f, 2.0f, 0.0f}, *input));
+    BallSystem::Ball& ball = w.NewBall();
+    slingshot.InsertBall(ball);
+    input->ToggleInput(true);
+    const Vec3 finger{-1.0f, -5.0f, 0.0f};
+    Pointer(PointerEventKind::Down, OnScreen({2.5f, 2.0f, 0.0f}));
+    Pointer(PointerEventKind::Move, OnScreen({2.0f, -1.0f, 0.0f}));
+    Pointer(PointerEventKind::Move, OnScreen(finger));
+    EXPECT_NEAR(ball.LastLookatPosition().x, finger.x, 1e-3f);
+    EXPECT_NEAR(ball.LastLookatPosition().y, finger.y, 1e-3f);
+    auto* aim = slingshot.GetAimTrajectory();
+    EXPECT_TRUE(aim->GetObject().IsActiveInHierarchy());
+    const Vec3 expected = (finger - Vec3{2.5f, 2.0f, 0.0f}).Normalized();
+    const Vec3 shown = aim->GetObject().Forward();
+    EXPECT_NEAR(shown.x, expected.x, 1e-3f);
+    EXPECT_NEAR(shown.y, expected.y, 1e-3f);
+    Pointer(PointerEventKind::Up, OnScreen(finger));
+    EXPECT_TRUE(ball.IsLaunched());
+    EXPECT_FALSE(aim->GetObject().IsActiveInHierarchy());
+    const Vec3 v = ball.Velocity().Normalized();
+    EXPECT_NEAR(v.x, expected.x, 1e-3f) << "the ball flies toward the finger";
+    EXPECT_NEAR(v.y, expected.y, 1e-3f);
 }
 
 }  // namespace

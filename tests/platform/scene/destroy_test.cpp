@@ -253,18 +253,27 @@ TEST_F(DestroyTest, ObjectPutUnderAnObjectThatIsAlreadyGoneIsDestroyedInstead) {
     SceneObject& first = Make("First");
     SceneObject& second = Make("Second");
     SceneObject* firstRaw = &first;
-    Ref<SceneObject> orphan;
+    SceneObject& bystander = world().CreateObject("Bystander");
+    std::vector<Ref<SceneObject>> orphans;
     second.GetComponent<HookRecorder>()->onDestroy = [&] {
-        SceneObject& o = world().CreateObject("Orphan", firstRaw);
-        EXPECT_EQ(o.Parent(), nullptr) << "a gone object takes no children";
-        EXPECT_TRUE(o.IsDestroyPending());
-        orphan = &o;
+        ObjectTemplate copy;
+        copy.name = "Copy";
+        copy.children.push_back(ObjectTemplate{});
+        for (SceneObject* o :
+             {&world().CreateObject("Orphan", firstRaw), &world().Instantiate(copy, firstRaw)}) {
+            EXPECT_EQ(o->Parent(), nullptr) << "a gone object takes no children";
+            EXPECT_TRUE(o->IsDestroyPending());
+            orphans.emplace_back(o);
+        }
+        bystander.SetParent(firstRaw);
+        EXPECT_EQ(bystander.Parent(), nullptr);
+        orphans.emplace_back(&bystander);
     };
     world().Destroy(first);
     world().Destroy(second);
     app.Step();
-    ASSERT_TRUE(orphan.Handle().slot != 0);
-    EXPECT_FALSE(orphan);
+    ASSERT_EQ(orphans.size(), 3u);
+    for (const auto& orphan : orphans) EXPECT_FALSE(orphan);
     EXPECT_TRUE(world().GameScene().Objects().empty());
 }
 

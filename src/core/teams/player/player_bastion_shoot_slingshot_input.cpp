@@ -20,7 +20,7 @@ namespace Core::Teams::Player {
 namespace {
 
 /// Seconds of flight the aim segment stands for.
-constexpr float kDirectionLineSeconds = 0.1f;
+constexpr float kDirectionLineSeconds = 0.25f;
 
 }  // namespace
 

@@ -20,8 +20,8 @@ namespace Core::Teams::Player {
 /// fires. The surface is active only while the battle has the input enabled.
 ///
 /// The second preview line shows the aim itself: a straight segment from the attack point
-/// along the shot's direction, as long as the launch speed at a tenth of a second of flight,
-/// so the player sees the direction and strength before the arc bends.
+/// along the shot's direction, as long as a quarter of a second of flight at launch speed, so
+/// the player sees the direction and strength before the arc bends.
 class PlayerBastionShootSlingshotInput : public platform::Component,
                                          public IBastionShootSlingshotInput,
                                          public platform::IPointerDownHandler,
