@@ -75,6 +75,9 @@ Renderer::Renderer(World& world, RendererSettings settings)
 
 Renderer::~Renderer() {
     world_.RemoveSystem(*this);
+    for (void* fence : fences_) {
+        if (fence != nullptr) glDeleteSync(static_cast<GLsync>(fence));
+    }
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -145,7 +148,17 @@ void Renderer::Lap(double& pass) {
     lapStart_ = now;
 }
 
+void Renderer::WaitForFrameInFlight() {
+    void*& fence = fences_[static_cast<std::size_t>(nextFence_)];
+    if (fence == nullptr) return;
+    // A second at most: a lost fence must not hang the game.
+    glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(static_cast<GLsync>(fence));
+    fence = nullptr;
+}
+
 void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
+    WaitForFrameInFlight();
     stats_ = {};
     RenderStats::PassTimes& ms = stats_.passMs;
     if (settings_.timePasses) {
@@ -183,6 +196,8 @@ void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     Lap(ms.rest);
     ui_.Draw(width, height, stats_);
     Lap(ms.ui);
+    fences_[static_cast<std::size_t>(nextFence_)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    nextFence_ = (nextFence_ + 1) % kFramesInFlight;
 }
 
 void Renderer::Render() {

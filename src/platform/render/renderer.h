@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -68,6 +69,9 @@ private:
     LightSetup GatherLight() const;
     /// With `timePasses` on, waits for the GPU and adds the time since the last lap to `pass`.
     void Lap(double& pass);
+    /// Keeps the CPU at most `kFramesInFlight` frames ahead of the GPU: without it a software
+    /// driver queues every frame asked of it, and its memory grows with the queue.
+    void WaitForFrameInFlight();
 
     World& world_;
     RendererSettings settings_;
@@ -79,6 +83,10 @@ private:
     UiPass ui_;
     ShaderProgram sky_;
     unsigned emptyVao_ = 0;
+    static constexpr int kFramesInFlight = 2;
+    /// The fences of the frames in flight (GLsync handles), oldest first by `nextFence_`.
+    std::array<void*, kFramesInFlight> fences_{};
+    int nextFence_ = 0;
     RenderStats stats_;
     std::chrono::steady_clock::time_point lapStart_;
 };

@@ -2,11 +2,18 @@
 
 #include <string>
 
+#include <memory>
+#include <vector>
+
+#include "core/ball_system/i_ball.h"
 #include "core/bastions/bastion.h"
 #include "core/bastions/warriors/warriors_world.h"
+#include "core/points/point_object.h"
+#include "core/teams/team_ball_throw_result.h"
 #include "core/ui/screens/game/arrow_type_display.h"
 #include "core/ui/screens/game/bastion_health/bastion_health_display.h"
 #include "core/ui/screens/game/bastion_health/bastion_health_display_item.h"
+#include "core/ui/screens/game/points_score_display.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "platform/camera/camera.h"
 #include "platform/ui/image.h"
@@ -95,6 +102,43 @@ TEST_F(BattleDisplaysOnScreen, HealthBarsGrowOnlyAfterTheDelayAndShrinkBackWhenT
     health.ReturnSizeToNormal();
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(bars.LocalScale().x, normal);
+}
+
+TEST_F(BattleDisplaysOnScreen, ThePointsScoreCountsWhatTheThrowCollectedAndHasNotYetDelivered) {
+    PointsScoreDisplay& score = *screen->PointsScore();
+    EXPECT_EQ(score.CountText(), "0");
+    auto record = std::make_shared<Teams::TeamBallThrowResult>(nullptr);
+    auto& ball = *Spawn("templates/balls/player_ball.json").GetComponent<BallSystem::IBall>();
+    score.OnBallThrowStart(ball, record);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        auto& point = *Spawn("templates/points/stickman_point.json", {2.0f * i, -5, 0})
+                           .GetComponentInChildren<Points::PointObject>();
+        record->AddPoint(point);
+        shown.push_back(score.CountText());
+    }
+    for (int i = 0; i < 3; ++i) {
+        Points::PointObject* fed = nullptr;
+        ASSERT_TRUE(record->TakePointToFeed(fed, 0));
+        shown.push_back(score.CountText());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "3", "2", "1", "0"}));
+
+    // An update that says 0 shows 0, whatever the record still holds.
+    auto& unfed = *Spawn("templates/points/stickman_point.json", {9, -5, 0})
+                       .GetComponentInChildren<Points::PointObject>();
+    record->AddPoint(unfed);
+    score.OnPointsCollectedUpdated(record.get(), 0);
+    EXPECT_EQ(score.CountText(), "0");
+    // The attack hides it; the next throw shows it again and follows only the new record.
+    score.OnAttackStart();
+    EXPECT_FALSE(score.GetObject().IsActiveSelf());
+    auto next = std::make_shared<Teams::TeamBallThrowResult>(nullptr);
+    score.OnBallThrowStart(ball, next);
+    EXPECT_TRUE(score.GetObject().IsActiveSelf());
+    record->AddPoint(*Spawn("templates/points/stickman_point.json", {11, -5, 0})
+                          .GetComponentInChildren<Points::PointObject>());
+    EXPECT_EQ(score.CountText(), "0");
 }
 
 }  // namespace
