@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,8 +20,10 @@
 #include "core/teams/team_factory_installer.h"
 #include "core/ui/screens/game/launcher_touch_input.h"
 #include "core/ui/screens/game/ui_game_screen.h"
+#include "platform/base/log.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
+#include "platform/physics/box_collider.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/event_system.h"
 
@@ -221,6 +224,29 @@ TEST_F(TeamThrows, ACopyReachingTheBottomFirstDoesNotEndTheThrowAndTheRestGoWith
     w.app.Step();
     EXPECT_EQ(flyingRef.Get(), nullptr) << "the copy still in play went with the thrown ball";
     EXPECT_EQ(w.World().FindObjectOfType<BallSystem::Ball>(), nullptr);
+}
+
+TEST_F(TeamThrows, ABallCaughtInACupStillEndsItsThrowThroughTheLevelsZone) {
+    // A cup right under the slingshot that the ball cannot leave.
+    for (const auto& [at, size] : {std::pair{Vec3{2.5f, -1.5f, 0.0f}, Vec3{4.0f, 1.0f, 4.0f}},
+                                   std::pair{Vec3{0.0f, 1.0f, 0.0f}, Vec3{1.0f, 6.0f, 4.0f}},
+                                   std::pair{Vec3{5.0f, 1.0f, 0.0f}, Vec3{1.0f, 6.0f, 4.0f}}}) {
+        platform::SceneObject& wall = w.World().CreateObject("Cup");
+        wall.SetPosition(at);
+        wall.AddComponent<platform::BoxCollider>().SetSize(size);
+    }
+    int levelHeard = 0;
+    w.World().FindObjectOfType<LevelEnviroment::BallZones::BallRespawnZone>()->BallEntered.Subscribe(
+        [&](IBall&, LevelEnviroment::BallZones::BallRespawnZone&) { ++levelHeard; });
+    std::shared_ptr<ITeam> team = factory->CreateEnemyTeam(*enemyBastion);
+    Arm(*team);
+    ThrowLog log;
+    platform::LogCapture warnings;
+    Throw(*team, log);
+    ASSERT_TRUE(w.app.RunUntil([&] { return log.ended > 0; }, 60 * 20)) << "the throw never ended";
+    EXPECT_EQ(warnings.Count(platform::LogLevel::Warning, "came to rest"), 1);
+    EXPECT_EQ(levelHeard, 1);
+    EXPECT_EQ(log.endedRecord, log.startedRecord);
 }
 
 TEST_F(TeamThrows, TheEnemyThrowsThroughItsOwnInputAfterItsDelayAndRecordsItsPoints) {
