@@ -1,19 +1,23 @@
 // The physics cost of the heaviest moment of an attack: a full volley of explosive arrows and two
 // barrel blasts into a 200-block bastion, timed step by step over the seconds it lasts.
 //
-// The bastion: two towers of 4 × 2 × 8 blocks and a wall of 9 × 2 × 4 between them (200 unit
-// blocks), each part on its own kinematic body with its blocks as breakable bodies, measured by
-// the parts' block sweeps as in a battle. The attack is fired through the fracture kit the way the
-// game's blasts fire it:
-//   - ten explosive arrows, one every 0.05 s, each a shot of radius 5, strength 5, damage 1 at a
-//     block of the bastion's face or top (an explosive arrow's `Explode(5, 5, 1)`);
+// Two bastions: the enemy's fortress as authored (templates/bastions/fortress_enemy.json, set up
+// by its `Bastion`), and one built here of two towers of 4 × 2 × 8 blocks and a wall of 9 × 2 × 4
+// between them (200 blocks, two deep), each part on its own kinematic body with its blocks as
+// breakable bodies, measured by the parts' block sweeps as in a battle. The warriors' explosive
+// arrows and barrels are not in the game yet, so the attack is fired through the fracture kit the
+// way their blasts fire it:
+//   - ten explosive arrows, one every 0.05 s, each a shot of radius 5, strength 5, damage 1 from
+//     the upper left at the top block of one tenth of the bastion's width (`Explode(5, 5, 1)`);
 //   - two barrel blasts, 0.3 s apart after the volley, each a shot of radius 4, strength 15,
-//     damage 2 from a barrel slot on top of a tower.
+//     damage 2 from a barrel slot (on the built bastion, above the two outermost tops).
 // Each iteration builds the scene afresh (not timed) and runs the game's headless frames (1/60 s)
 // for 8 s from the first arrow; every physics step (the engine's step: Bullet, poses written back,
 // contact reports) is timed on its own, and so is every whole frame (the kit's and the parts'
-// per-frame work included). Reported: median, 99th percentile and worst step, the worst frame,
-// and the most blocks moving and pieces alive at once. The target is a worst step under 4 ms.
+// per-frame work included), in wall time and in the CPU time of the thread (which leaves out the
+// time a busy machine gives to other programs). Reported: median, 99th percentile and worst step,
+// the worst frame, and the most blocks moving and pieces alive at once. The target is a worst
+// step under 4 ms.
 
 #include <benchmark/benchmark.h>
 
