@@ -5,6 +5,7 @@
 #include "core/game_environment.h"
 #include "core/saving/level_saver.h"
 #include "core/teams/player/player_bastion_shoot_slingshot_input.h"
+#include "core/teams/team_warriors_factory.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
@@ -88,7 +89,10 @@ void GameInstaller::InitializeGame() {
     Teams::IBastionShootSlingshotInput* shootInput = gameScreen.BastionShootSlingshotInput().Get();
     if (shootInput == nullptr) throw platform::NullReferenceError();
     services->teamFactory.emplace(
-        _teamFactoryInstaller.Create(world, &gameScreen.LauncherInput(), shootInput, *services->fxPlayer));
+        _teamFactoryInstaller.Create(world, &gameScreen.LauncherInput(), shootInput, *services->fxPlayer,
+                                     [&world](const platform::AssetRef& factory) {
+                                         return Teams::TeamWarriorsFactory::Load(world, factory);
+                                     }));
     services->battleFactory = _battleFactoryInstaller.Create(world, *services->launcherFactory,
                                                              cameraController, *services->fxPlayer);
     services->bastionFactory = _bastionFactoryInstaller.Create(*services->fxPlayer);

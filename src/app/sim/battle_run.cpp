@@ -206,6 +206,9 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         result.error = e.what();
     }
     for (const platform::LogEntry& entry : log.Entries()) {
+        // An error the frame loop caught in a hook is what kept a stuck battle from going on.
+        if (entry.level == platform::LogLevel::Error && result.outcome == "stuck" && result.error.empty())
+            result.error = entry.message;
         if (entry.message.find(" making move.") != std::string::npos) ++result.turns;
         const std::size_t at = entry.message.find("Points Collected: ");
         if (entry.message.rfind("Ball thrown by team: ", 0) == 0 && at != std::string::npos)
