@@ -254,6 +254,8 @@ void Game::CleanupLevel() {
         if (auto* health = gameScreen->BastionHealthDisplay().Get()) health->ResetSelf();
         gameScreen->Displays().ResetSelf();
     }
+    // A stopped battle has nothing more to say to the controller.
+    UnsubscribeFromBattle();
     if (_battle != nullptr) _battle->Stop();
 }
 

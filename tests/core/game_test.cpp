@@ -1,0 +1,248 @@
+#include "core/game.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/ball_system/launch/i_launcher.h"
+#include "core/battle_system/battle.h"
+#include "core/battle_system/battle_end_arguments.h"
+#include "core/debugging/debug_screen.h"
+#include "core/game_dependencies.h"
+#include "core/game_environment.h"
+#include "core/game_installer.h"
+#include "core/level_switch/level_switcher.h"
+#include "core/teams/i_team.h"
+#include "core/ui/screens/fail/ui_fail_screen.h"
+#include "core/ui/screens/game/ui_game_screen.h"
+#include "core/ui/screens/loading/ui_loading_screen.h"
+#include "core/ui/screens/ui_screens.h"
+#include "core/ui/screens/win/ui_win_screen.h"
+#include "game_content.h"
+#include "platform/base/log.h"
+#include "platform/content/content_loader.h"
+#include "platform/haptics/recording_haptics_player.h"
+#include "platform/scene/world.h"
+#include "platform/services/analytics_client.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/time/headless_app.h"
+
+namespace {
+
+using Core::BattleSystem::BattleEndArguments;
+
+/// A small level: the launcher marker, the smallest bastion for each side, a field, and its
+/// one installer.
+std::string SmallLevel(const std::string& name, const std::string& field) {
+    return R"({"type": "scene", "name": ")" + name + R"(", "objects": [
+      {"name": "Launcher", "id": "launcher", "position": [2.5, 2, 0]},
+      {"name": "Player bastion", "id": "player", "instance": "templates/bastions/outpost_player.json"},
+      {"name": "Enemy bastion", "id": "enemy", "instance": "templates/bastions/outpost_enemy.json"},
+      {"name": "Field", "instance": "templates/fields/)" +
+           field + R"(.json"},
+      {"name": "Level", "components": [{"type": "LevelInstaller", "fields": {
+        "_launcherSpawnpoint": {"ref": "launcher"}, "_playerBastion": {"ref": "player"},
+        "_enemyBastion": {"ref": "enemy"}, "_pointsManagerInstaller": {}}}]}]})";
+}
+
+/// The real game scene over two small levels, with the saved progress and the analytics in a
+/// scratch folder of the content copy.
+class GameFlowTest : public testing::Test {
+protected:
+    GameFlowTest()
+        : content({SmallLevel("First", "funnel_field"), SmallLevel("Second", "zigzag_field")}),
+          store(content.Root() / "saved"),
+          analytics(content.Root() / "analytics.jsonl") {
+        world.SetRethrowExceptions(true);
+        auto& environment = world.Service<Core::GameEnvironment>();
+        environment.Store = &store;
+        environment.Analytics = &analytics;
+        environment.Haptics = &haptics;
+    }
+
+    void StartGame() {
+        auto& loader = world.Service<platform::ContentLoader>();
+        loader.SetContentRoot(content.Root());
+        loader.LoadSceneAsync({"scenes/game.json"}, 0, [](const platform::SceneLoadResult& load) {
+            ASSERT_EQ(load.status, platform::SceneLoadStatus::Loaded) << load.error;
+        });
+        app.RunUntil([this] { return world.FindObjectOfType<Core::GameInstaller>() != nullptr; }, 600);
+        installer = world.FindObjectOfType<Core::GameInstaller>();
+        ASSERT_NE(installer, nullptr);
+        ASSERT_NE(installer->Game(), nullptr);
+    }
+
+    Core::Game& Game() const { return *installer->Game(); }
+    Core::GameDependencies& Services() const { return *installer->Dependencies(); }
+
+    template <typename Screen>
+    bool Shown() const {
+        return Services().UIScreens.GetScreen<Screen>().GetObject().IsActiveSelf();
+    }
+
+    /// Runs frames until the level asked for is in and its battle has started.
+    void WaitForLevel() {
+        ASSERT_TRUE(app.RunUntil([this] { return !Services().LevelSwitcher.IsLoading(); }, 120));
+        app.Step(2);
+        ASSERT_NE(Game().CurrentBattle(), nullptr);
+    }
+
+    /// Ends the current battle the way the battle does, with `winner` as the winning side.
+    void EndBattle(const std::shared_ptr<Core::Teams::ITeam>& winner) {
+        Game().CurrentBattle()->End.Raise(BattleEndArguments(*winner));
+    }
+
+    std::shared_ptr<Core::Teams::ITeam> EnemyTeam() const { return Game().CurrentEnemyTeam(); }
+
+    /// The player's slingshot of the current battle, held weakly: the team takes it away when
+    /// the battle is stopped.
+    platform::Ref<Core::BallSystem::Launch::ILauncher> PlayerLauncher() const {
+        return platform::Ref<Core::BallSystem::Launch::ILauncher>(Game().CurrentPlayerTeam()->Launcher());
+    }
+
+    /// The analytics lines written so far, as "progression start level_001" or
+    /// "design level_start {...fields}".
+    std::vector<std::string> AnalyticsLines() const {
+        std::vector<std::string> lines;
+        std::ifstream file(content.Root() / "analytics.jsonl");
+        for (std::string line; std::getline(file, line);) {
+            const nlohmann::json event = nlohmann::json::parse(line);
+            const std::string kind = event["kind"];
+            if (kind == "progression") {
+                lines.push_back("progression " + event["status"].get<std::string>() + " " +
+                                event["name"].get<std::string>());
+            } else if (kind == "design") {
+                nlohmann::json fields = event["fields"];
+                if (fields.contains("time_spent")) fields["time_spent"] = "t";
+                lines.push_back("design " + event["id"].get<std::string>() + " " + fields.dump());
+            }
+        }
+        return lines;
+    }
+
+    game_content::GameContent content;
+    platform::KeyValueStore store;
+    platform::AnalyticsClient analytics;
+    platform::RecordingHapticsPlayer haptics;
+    platform::HeadlessApp app{7};
+    platform::World& world = app.GetWorld();
+    Core::GameInstaller* installer = nullptr;
+};
+
+TEST_F(GameFlowTest, WinningGoesOnToTheNextLevelAndSavesItLosingRestartsWithoutSaving) {
+    platform::LogCapture log;
+    StartGame();
+    // Nothing saved: the first level, with the loading screen up until it is in.
+    EXPECT_EQ(Game().CurrentLevelIndex(), 0);
+    EXPECT_TRUE(Shown<Core::UI::Screens::Loading::UILoadingScreen>());
+    EXPECT_EQ(world.Time().targetFrameRate, 60);
+    WaitForLevel();
+    EXPECT_TRUE(Shown<Core::UI::Screens::Game::UIGameScreen>());
+    EXPECT_FALSE(store.HasKey("levelindex"));
+    // The player's team moves first.
+    Core::BattleSystem::Battle* first = Game().CurrentBattle();
+    EXPECT_EQ(first->CurrentTeamMove(), 0);
+    const auto firstLauncher = PlayerLauncher();
+    ASSERT_NE(firstLauncher.Get(), nullptr);
+
+    EndBattle(Game().CurrentPlayerTeam());
+    EXPECT_TRUE(Shown<Core::UI::Screens::Win::UIWinScreen>());
+    ASSERT_EQ(haptics.Plays().size(), 1u);
+    EXPECT_FLOAT_EQ(haptics.Plays()[0].amplitude, 0.1f);
+    EXPECT_FALSE(store.HasKey("levelindex"));  // winning alone saves nothing
+
+    Services().UIScreens.GetScreen<Core::UI::Screens::Win::UIWinScreen>().OnRestartButtonPressed();
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Log, "Next level Pressed"));
+    EXPECT_EQ(store.GetInt("levelindex", -1), 1);
+    EXPECT_TRUE(Shown<Core::UI::Screens::Loading::UILoadingScreen>());
+    app.Step(1);
+    EXPECT_EQ(firstLauncher.Get(), nullptr) << "the old battle is stopped and its teams reset";
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 1);
+    EXPECT_NE(Game().CurrentBattle(), first);
+
+    // A loss: the fail screen; restart reloads the same level and saves nothing.
+    EndBattle(EnemyTeam());
+    EXPECT_TRUE(Shown<Core::UI::Screens::Fail::UIFailScreen>());
+    EXPECT_FLOAT_EQ(haptics.Plays().back().amplitude, 0.2f);
+    Services().UIScreens.GetScreen<Core::UI::Screens::Fail::UIFailScreen>().OnRestartButtonPressed();
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Log, "Restart Pressed"));
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 1);
+    EXPECT_EQ(store.GetInt("levelindex", -1), 1);
+
+    EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{
+                                    "progression start level_001",
+                                    R"(design level_start {"level_start":1})",
+                                    "progression complete level_001",
+                                    R"(design level_complete {"level":1,"time_spent":"t"})",
+                                    "progression start level_002",
+                                    R"(design level_start {"level_start":2})",
+                                    "progression fail level_002",
+                                    R"(design fail {"level":2,"reason":"out_of_health","time_spent":"t"})",
+                                    R"(design restart {"level":2})",
+                                    "progression start level_002",
+                                    R"(design level_start {"level_start":2})",
+                                }));
+}
+
+TEST_F(GameFlowTest, AfterTheLastLevelComesTheFirstAndTheDebugButtonsActAtAnyTime) {
+    store.SetInt("levelindex", 1);
+    StartGame();
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 1);
+    Core::BattleSystem::Battle* battle = Game().CurrentBattle();
+    const std::shared_ptr<Core::Teams::ITeam> player = Game().CurrentPlayerTeam();
+    // Skip on the last level wraps to the first and saves it; the old battle is stopped and a
+    // late end of it no longer reaches the controller.
+    Services().DebugScreen.OnSkipLevelButtonClicked();
+    EXPECT_EQ(store.GetInt("levelindex", -1), 0);
+    battle->End.Raise(BattleEndArguments(*player));
+    EXPECT_FALSE(Shown<Core::UI::Screens::Win::UIWinScreen>());
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 0);
+
+    // Reset forgets the saved level and reloads the first one.
+    store.SetInt("levelindex", 1);
+    Services().DebugScreen.OnSavingResetButtonClicked();
+    EXPECT_FALSE(store.HasKey("levelindex"));
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 0);
+
+    // Restart from the overlay in the middle of a battle.
+    battle = Game().CurrentBattle();
+    const auto launcher = PlayerLauncher();
+    Services().DebugScreen.OnRestartSceneButtonClicked();
+    app.Step(1);
+    EXPECT_EQ(launcher.Get(), nullptr) << "restart stops the battle in the middle";
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 0);
+    EXPECT_NE(Game().CurrentBattle(), battle);
+}
+
+TEST_F(GameFlowTest, ASavedIndexOutsideTheListStartsTheFirstLevel) {
+    store.SetInt("levelindex", 7);
+    platform::LogCapture log;
+    StartGame();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 0);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "outside the level list"));
+    WaitForLevel();
+}
+
+TEST_F(GameFlowTest, DestroyingTheGameSceneStopsTheGameOnce) {
+    StartGame();
+    WaitForLevel();
+    const auto launcher = PlayerLauncher();
+    ASSERT_NE(launcher.Get(), nullptr);
+    world.Destroy(installer->GetObject());
+    app.Step(1);
+    // The controller stopped the battle, whose teams took their slingshots away with them.
+    EXPECT_EQ(world.FindObjectOfType<Core::GameInstaller>(), nullptr);
+    EXPECT_EQ(launcher.Get(), nullptr);
+}
+
+}  // namespace
