@@ -112,8 +112,9 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
     settings.fontDirectory = shot.fontDir;
     platform::OffscreenRenderer renderer(world, width, height, settings);
     const std::string state = StateOfPhase(shot.phase);
-    // The volley is drawn with the arrows in the air, the other phases once the view stands.
-    const double hold = shot.phase == "volley" ? 1.2 : 0.9;
+    // The volley is drawn with the arrows in the air (the archers draw for two seconds), the aim
+    // while the bot drags and the arc is drawn, the other phases once the view stands.
+    const double hold = shot.phase == "volley" ? 3.2 : shot.phase == "aim" ? 1.25 : 0.9;
     double since = -1.0;
     const long limit = 60L * 60 * 20;
     for (long frame = 0; frame < limit; ++frame) {

@@ -30,6 +30,8 @@ constexpr double kSettleSeconds = 0.3;
 constexpr int kDragSteps = 8;
 /// Search steps of the aimer: one frame each, reading the arc drawn for the last move.
 constexpr int kAimIterations = 10;
+/// How fast the drawn arc falls (units per second squared), as the arrows do.
+constexpr float kArcGravity = 10.0f;
 /// How far off the aimer lets go, as a share of the drag it found.
 constexpr float kAimSpread = 0.07f;
 
@@ -169,9 +171,28 @@ bool Bot::ReadLanding(platform::Vec3 target, float& landingX) const {
             return true;
         }
     }
-    // Still rising (or never reaching that height) at the end of the drawn arc: too far.
-    landingX = points.empty() ? target.x : std::max(points.back().x, target.x + 1.0f);
-    return !points.empty();
+    // The drawn arc ends before it comes down (it shows the first second of flight): carry it
+    // on as a player does, as a throw falling at the arc's own pull.
+    if (points.size() < 3) return false;
+    const platform::Vec3 a = points[points.size() - 3];
+    const platform::Vec3 b = points[points.size() - 2];
+    const platform::Vec3 c = points.back();
+    const float bend = a.y - 2.0f * b.y + c.y;
+    if (bend >= 0.0f) {
+        landingX = c.x;
+        return true;
+    }
+    const float dt = std::sqrt(-bend / kArcGravity);
+    const float vx = (c.x - b.x) / dt;
+    const float vy = (c.y - b.y) / dt - kArcGravity * dt / 2.0f;
+    const float reach = vy * vy + 2.0f * kArcGravity * (c.y - target.y);
+    if (reach < 0.0f) {
+        landingX = c.x;  // it never gets that high: short
+        return true;
+    }
+    const float t = (vy + std::sqrt(reach)) / kArcGravity;
+    landingX = c.x + vx * t;
+    return true;
 }
 
 void Bot::ContinueAim() {
