@@ -1,0 +1,43 @@
+#include "app/sim/battle_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using app::sim::BattleOutcome;
+using app::sim::BattleRun;
+using app::sim::Bot;
+
+std::string WithoutWallTime(std::string line) {
+    const std::string key = "\"wall_seconds\": ";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return line;
+    const std::size_t end = line.find(',', at);
+    return line.replace(at + key.size(), end - at - key.size(), "_");
+}
+
+TEST(BattleRun, TheSameLevelSeedAndBotPlayTheSameBattle) {
+    // A slice of the first level: the player's throw, its feed and aim, and the enemy's reply.
+    const BattleOutcome first = BattleRun::Play(SIEGEBALL_SOURCE_ASSETS, 1, 3, Bot::Kind::Aimer, 40.0);
+    const BattleOutcome again = BattleRun::Play(SIEGEBALL_SOURCE_ASSETS, 1, 3, Bot::Kind::Aimer, 40.0);
+    EXPECT_TRUE(first.error.empty()) << first.error;
+    EXPECT_GE(first.turns, 2) << first.ToJson();
+    EXPECT_FALSE(first.points.empty()) << first.ToJson();
+    EXPECT_EQ(WithoutWallTime(first.ToJson()), WithoutWallTime(again.ToJson()));
+    const BattleOutcome other = BattleRun::Play(SIEGEBALL_SOURCE_ASSETS, 1, 4, Bot::Kind::Aimer, 40.0);
+    EXPECT_NE(other.hash, first.hash);
+}
+
+TEST(BattleRun, ABattleEndsWithAWinnerAndALineThatSaysSo) {
+    const BattleOutcome battle = BattleRun::Play(SIEGEBALL_SOURCE_ASSETS, 1, 1, Bot::Kind::Aimer, 900.0);
+    ASSERT_NE(battle.outcome, "stuck") << battle.ToJson();
+    EXPECT_FALSE(battle.winner.empty());
+    EXPECT_EQ(battle.points.size(), static_cast<std::size_t>(battle.turns));
+    const std::string line = battle.ToJson();
+    EXPECT_NE(line.find("\"outcome\": \"" + battle.outcome + "\""), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"phase\""), std::string::npos) << line;
+}
+
+}  // namespace
