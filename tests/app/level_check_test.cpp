@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game_content.h"
+#include "core/game_content.h"
 
 namespace {
 
