@@ -11,31 +11,12 @@
 #include "platform/content/content_library.h"
 #include "platform/content/content_loader.h"
 #include "platform/scene/world.h"
+#include "platform/storage/temp_dir.h"
 #include "platform/time/headless_app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A content root in a temporary folder, removed afterwards.
-class ContentRoot {
-public:
-    ContentRoot() {
-        std::string pattern = (fs::temp_directory_path() / "siegeball-bastion-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-    }
-    ~ContentRoot() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(root_ / name) << text;
-    }
-    const fs::path& Root() const { return root_; }
-
-private:
-    fs::path root_;
-};
 
 /// A one-part bastion; the fields of the bastion, of its slot and of a walking warrior's
 /// feeder are given.
@@ -85,13 +66,13 @@ TEST(BastionContent, BrokenBastionsAreReportedWithFileAndPointerAndNothingIsBuil
         {kGoodBastion, kGoodSlot, "{}", "/root/children/1/components/1",
          "WarriorDefaultSelfFeeder needs its field '_rigidbody'"},
     };
-    ContentRoot content;
+    testsupport::TempDir content;
     for (std::size_t i = 0; i < faults.size(); ++i) {
         const Fault& f = faults[i];
         SCOPED_TRACE(f.pointer);
         const std::string file = "bastion" + std::to_string(i) + ".json";
-        content.Write(file, BastionTemplate(f.bastion, f.slot, f.feeder));
-        platform::ContentLibrary library(content.Root());
+        testsupport::WriteFile(content / file, BastionTemplate(f.bastion, f.slot, f.feeder));
+        platform::ContentLibrary library(content.Path());
         platform::ContentFaults found;
         library.Check(file, found);
         std::string all;
@@ -103,13 +84,13 @@ TEST(BastionContent, BrokenBastionsAreReportedWithFileAndPointerAndNothingIsBuil
 
         platform::HeadlessApp app;
         auto& loader = app.GetWorld().Service<platform::ContentLoader>();
-        loader.SetContentRoot(content.Root());
+        loader.SetContentRoot(content.Path());
         EXPECT_THROW(loader.Instantiate({file}), platform::ContentError);
         EXPECT_TRUE(app.GetWorld().FindObjectsOfType<Core::Bastions::Bastion>().empty());
     }
 
-    content.Write("good.json", BastionTemplate(kGoodBastion, kGoodSlot, kGoodFeeder));
-    platform::ContentLibrary library(content.Root());
+    testsupport::WriteFile(content / "good.json", BastionTemplate(kGoodBastion, kGoodSlot, kGoodFeeder));
+    platform::ContentLibrary library(content.Path());
     platform::ContentFaults found;
     library.Check("good.json", found);
     EXPECT_TRUE(found.empty());

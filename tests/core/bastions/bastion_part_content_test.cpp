@@ -11,31 +11,12 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_library.h"
 #include "platform/scene/world.h"
+#include "platform/storage/temp_dir.h"
 #include "platform/time/headless_app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A content root in a temporary folder, removed afterwards.
-class ContentRoot {
-public:
-    ContentRoot() {
-        std::string pattern = (fs::temp_directory_path() / "siegeball-part-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-    }
-    ~ContentRoot() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(root_ / name) << text;
-    }
-    const fs::path& Root() const { return root_; }
-
-private:
-    fs::path root_;
-};
 
 /// A wall of two breakable blocks; `partFields` are the part's fields.
 std::string Wall(const std::string& partFields, const std::string& partBody = R"({"type": "RigidBody"})",
@@ -75,12 +56,12 @@ TEST(BastionPartContent, APartWithoutBlocksOrBodyIsAContentFaultAtItsPointer) {
         {Wall(kGoodPart, R"({"type": "RigidBody"})", R"({"type": "SphereCollider"})"),
          "/root/children/1/components/2", "FractureBody: needs a BoxCollider on its object"},
     };
-    ContentRoot content;
+    testsupport::TempDir content;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].message);
         const std::string file = "wall" + std::to_string(i) + ".json";
-        content.Write(file, cases[i].text);
-        platform::ContentLibrary library(content.Root());
+        testsupport::WriteFile(content / file, cases[i].text);
+        platform::ContentLibrary library(content.Path());
         platform::ContentFaults faults;
         library.Check(file, faults);
         // The last case has both blocks wrong.
@@ -92,10 +73,10 @@ TEST(BastionPartContent, APartWithoutBlocksOrBodyIsAContentFaultAtItsPointer) {
 }
 
 TEST(BastionPartContent, AnAuthoredWallLoadsAndStands) {
-    ContentRoot content;
-    content.Write("wall.json", Wall(R"({"_vulnerablePosition": {"ref": "top"},
+    testsupport::TempDir content;
+    testsupport::WriteFile(content / "wall.json", Wall(R"({"_vulnerablePosition": {"ref": "top"},
                                         "_blocks": [{"ref": "b0"}, {"ref": "b1"}]})"));
-    platform::ContentLibrary library(content.Root());
+    platform::ContentLibrary library(content.Path());
     platform::ContentFaults faults;
     library.Check("wall.json", faults);
     ASSERT_TRUE(faults.empty()) << faults[0].ToString();

@@ -11,6 +11,7 @@
 #include "platform/content/field_rules.h"
 #include "platform/content/reflection.h"
 #include "platform/scene/component.h"
+#include "platform/storage/temp_dir.h"
 
 namespace field_rules_test {
 
@@ -55,25 +56,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RulesRoot {
-public:
-    RulesRoot() {
-        std::string pattern = (fs::temp_directory_path() / "siegeball-rules-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-    }
-    ~RulesRoot() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(root_ / name) << text;
-    }
-    const fs::path& Root() const { return root_; }
-
-private:
-    fs::path root_;
-};
-
 std::string Template(const std::string& fields) {
     return R"({"type": "template", "root": {"name": "G", "components": [{"type": "FieldRulesGuarded", "fields": )" +
            fields + "}]}}";
@@ -95,12 +77,12 @@ TEST(FieldRules, BrokenValuesAreFaultsAtTheirPointerBothWhenCheckedAndWhenLoaded
         {R"({"kind": "a", "items": []})", "/root/components/0/fields/items", "'items' must not be empty"},
         {R"({"delay": 2})", "/root/components/0", "FieldRulesGuarded needs its field 'kind'"},
     };
-    RulesRoot content;
+    testsupport::TempDir content;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].fields);
         const std::string file = "case" + std::to_string(i) + ".json";
-        content.Write(file, Template(cases[i].fields));
-        platform::ContentLibrary library(content.Root());
+        testsupport::WriteFile(content / file, Template(cases[i].fields));
+        platform::ContentLibrary library(content.Path());
 
         platform::ContentFaults faults;
         library.Check(file, faults);
@@ -120,10 +102,11 @@ TEST(FieldRules, BrokenValuesAreFaultsAtTheirPointerBothWhenCheckedAndWhenLoaded
 }
 
 TEST(FieldRules, ValuesWithinTheRulesLoad) {
-    RulesRoot content;
-    content.Write("good.json",
-                  Template(R"({"kind": "a", "delay": 0, "range": [0, 3], "count": 2, "items": [4]})"));
-    platform::ContentLibrary library(content.Root());
+    testsupport::TempDir content;
+    testsupport::WriteFile(
+        content / "good.json",
+        Template(R"({"kind": "a", "delay": 0, "range": [0, 3], "count": 2, "items": [4]})"));
+    platform::ContentLibrary library(content.Path());
     platform::ContentFaults faults;
     library.Check("good.json", faults);
     EXPECT_TRUE(faults.empty());
@@ -131,11 +114,12 @@ TEST(FieldRules, ValuesWithinTheRulesLoad) {
 }
 
 TEST(FieldRules, DataAssetsKeepTheirRules) {
-    RulesRoot content;
-    content.Write("missing.json", R"({"type": "data", "record": "FieldRulesSettings", "fields": {}})");
-    content.Write("negative.json",
-                  R"({"type": "data", "record": "FieldRulesSettings", "fields": {"radius": -1}})");
-    platform::ContentLibrary library(content.Root());
+    testsupport::TempDir content;
+    testsupport::WriteFile(content / "missing.json",
+                           R"({"type": "data", "record": "FieldRulesSettings", "fields": {}})");
+    testsupport::WriteFile(content / "negative.json",
+                           R"({"type": "data", "record": "FieldRulesSettings", "fields": {"radius": -1}})");
+    platform::ContentLibrary library(content.Path());
 
     platform::ContentFaults faults;
     library.Check("missing.json", faults);
