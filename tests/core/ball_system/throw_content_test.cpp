@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/storage/temp_dir.h"
-#include "platform/content/content_validator.h"
+#include "platform/content/planted_faults.h"
 
 namespace Core::BallSystem {
 namespace {
@@ -18,12 +17,7 @@ std::string Template(const std::string& components, const std::string& children 
 const char* const kAnchor = R"({"name": "Anchor", "id": "anchor", "components": [{"type": "CameraAnchor"}]})";
 const char* const kAim = R"({"name": "Aim", "id": "aim", "components": [{"type": "AimTrajectory"}]})";
 
-struct Planted {
-    const char* file;
-    std::string text;
-    /// What validate lists for it, each "file:pointer: message".
-    std::vector<std::string> faults;
-};
+using Planted = testsupport::PlantedFaults;
 
 // Each broken piece of throw content is listed with its file and the pointer of what is wrong,
 // and nothing else is.
@@ -79,18 +73,7 @@ TEST(ThrowContent, ValidateListsEveryBrokenBallSlingshotAndTeamAsset) {
           "installer.json:: TeamFactoryInstaller needs its field '_enemyTeamPrefab'",
           "installer.json:: TeamFactoryInstaller needs its field '_playerTeamPrefab'"}},
     };
-    testsupport::TempDir root;
-    std::vector<std::string> expected;
-    for (const Planted& p : planted) {
-        testsupport::WriteFile(root / p.file, p.text);
-        expected.insert(expected.end(), p.faults.begin(), p.faults.end());
-    }
-    const platform::ValidationReport report = platform::ContentValidator::ValidateAll(root.Path());
-    std::vector<std::string> listed;
-    for (const auto& fault : report.faults) listed.push_back(fault.ToString());
-    std::sort(listed.begin(), listed.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(listed, expected);
+    testsupport::ExpectValidateListsExactly(planted);
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/storage/temp_dir.h"
-#include "platform/content/content_validator.h"
+#include "platform/content/planted_faults.h"
 
 namespace Core::Points {
 namespace {
@@ -15,12 +14,7 @@ std::string Template(const std::string& components) {
            "]}}";
 }
 
-struct Planted {
-    const char* file;
-    std::string text;
-    /// What validate lists for it, each "file:pointer: message".
-    std::vector<std::string> faults;
-};
+using Planted = testsupport::PlantedFaults;
 
 // Each broken piece of playfield content is listed with its file and the pointer of what is
 // wrong, and nothing else is.
@@ -81,18 +75,7 @@ TEST(PlayfieldContent, ValidateListsEveryBrokenPointZoneCloudAndIcon) {
           "at the "
           "start"}},
     };
-    testsupport::TempDir root;
-    std::vector<std::string> expected;
-    for (const Planted& p : planted) {
-        testsupport::WriteFile(root / p.file, p.text);
-        expected.insert(expected.end(), p.faults.begin(), p.faults.end());
-    }
-    const platform::ValidationReport report = platform::ContentValidator::ValidateAll(root.Path());
-    std::vector<std::string> listed;
-    for (const auto& fault : report.faults) listed.push_back(fault.ToString());
-    std::sort(listed.begin(), listed.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(listed, expected);
+    testsupport::ExpectValidateListsExactly(planted);
 }
 
 }  // namespace
