@@ -15,14 +15,17 @@
 // the volley alone.
 //
 // Each run builds the scene afresh (not timed) with its own seed, lets the attack run until the
-// first arrow is loosed, then runs the game's headless frames (1/60 s) for 8 s. Every physics
+// first arrow strikes, then runs the game's headless frames (1/60 s) for 12 s: the volley comes
+// down, the barrels go off, the blocks tumble and the pile comes to rest. Every physics
 // step (the engine's step: Bullet, poses written back, contact reports) is timed on its own, and
 // so is every whole frame (the game's per-frame work included), in wall time and in the CPU time
 // of the thread (which leaves out the time a busy machine gives to other programs). Reported:
 // median, 99th percentile and worst step, the worst frame, the most bodies awake and pieces
 // alive at once, the machine and its load. The target is a worst step under 4 ms.
 //
-//   bench_attack_physics [--runs=N] [benchmark options]
+//   bench_attack_physics [--runs=N] [--solver-iterations=N] [--max-pieces=N] [benchmark options]
+//
+// The physics options try other settings than the world's defaults (which the game uses).
 
 #include <benchmark/benchmark.h>
 
@@ -73,9 +76,21 @@ using Core::Bastions::Warriors::ExplosiveBarrel::ExplosiveBarrelWarrior;
 using platform::Vec3;
 
 constexpr float kFrame = platform::HeadlessApp::kFrameTime;
-constexpr float kTimedSeconds = 8.0f;
+constexpr float kTimedSeconds = 12.0f;
 constexpr float kBarrelDelay = 0.3f;
 constexpr const char* kLevel = "scenes/levels/level_07.json";
+
+/// What the command line changes: the runs, and physics settings to try against the defaults.
+struct BenchOptions {
+    int runs = 5;
+    platform::PhysicsWorldSettings physics;
+    int maxPieces = -1;
+};
+
+BenchOptions& Options() {
+    static BenchOptions options;
+    return options;
+}
 
 /// CPU time of the calling thread, in milliseconds.
 double ThreadMilliseconds() {
@@ -136,6 +151,10 @@ public:
         world.AddSystem(start_);
         world.Service<platform::PhysicsWorld>();
         world.AddSystem(end_);
+        world.Service<platform::PhysicsWorld>().SetSettings(Options().physics);
+        if (Options().maxPieces >= 0)
+            world.Service<platform::FracturePieces>().SetMaxPieces(
+                static_cast<std::size_t>(Options().maxPieces));
         auto& content = world.Service<platform::ContentLoader>();
         content.SetContentRoot(SIEGEBALL_SOURCE_ASSETS);
         installer_ = *content.LoadData<Core::FX::FXInstaller>({"data/fx_installer.json"});
@@ -156,8 +175,8 @@ public:
     void Run() {
         platform::World& world = app_.GetWorld();
         enemy_->Attack(*player_, *terms_, nullptr, nullptr);
-        // The archers nock, wait and shoot: the heavy part starts with the first arrow.
-        app_.RunUntil([&] { return ArrowsInFlight() > 0; }, 600);
+        // The archers nock, wait and shoot; the heavy part starts when the first arrow strikes.
+        app_.RunUntil([&] { return ArrowsStruck() > 0; }, 900);
         end_.timing = true;
         float t = 0.0f;
         float allStruckAt = -1.0f;
@@ -375,21 +394,34 @@ void Print(const Figures& all) {
             i + 1, o.arrowsStruck, o.arrows, o.barrelsByVolley, o.barrels, o.barrelsGoneOff, o.archersKilled,
             o.released, o.broken, o.blocks, o.peakAwake, o.peakPieces, o.health);
     }
-    const platform::PhysicsWorldSettings s;
-    std::printf("  physics settings: %d solver passes, sleep %.2f/%.2f after %.2f s\n", s.solverIterations,
-                s.linearSleepSpeed, s.angularSleepSpeed, s.timeBeforeSleep);
+    const platform::PhysicsWorldSettings& s = Options().physics;
+    std::printf("  physics settings: %d solver passes, sleep %.2f/%.2f after %.2f s; pieces cap %d\n",
+                s.solverIterations, s.linearSleepSpeed, s.angularSleepSpeed, s.timeBeforeSleep,
+                Options().maxPieces >= 0 ? Options().maxPieces
+                                         : static_cast<int>(platform::FracturePieces::kDefaultMaxPieces));
 }
 
-int Runs(int& argc, char** argv) {
-    int runs = 5;
+/// Takes this program's own options out of the command line, leaving the benchmark's.
+void ReadOptions(int& argc, char** argv) {
+    BenchOptions& o = Options();
+    auto value = [](const char* arg, const char* name) -> const char* {
+        const std::size_t n = std::strlen(name);
+        return std::strncmp(arg, name, n) == 0 ? arg + n : nullptr;
+    };
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--runs=", 7) != 0) continue;
-        runs = std::max(1, std::atoi(argv[i] + 7));
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        break;
+        const char* arg = argv[i];
+        if (const char* runs = value(arg, "--runs=")) {
+            o.runs = std::max(1, std::atoi(runs));
+        } else if (const char* passes = value(arg, "--solver-iterations=")) {
+            o.physics.solverIterations = std::atoi(passes);
+        } else if (const char* pieces = value(arg, "--max-pieces=")) {
+            o.maxPieces = std::atoi(pieces);
+        } else {
+            argv[kept++] = argv[i];
+        }
     }
-    return runs;
+    argc = kept;
 }
 
 }  // namespace
@@ -397,7 +429,8 @@ int Runs(int& argc, char** argv) {
 int main(int argc, char** argv) {
     // The parts' sweeps and the kit log nothing in a clean run; keep the console for figures.
     platform::Log::SetLevel("warning");
-    const int runs = Runs(argc, argv);
+    ReadOptions(argc, argv);
+    const int runs = Options().runs;
     benchmark::RegisterBenchmark("AttackPhysics/fortress_explosive_volley", Attack)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runs);
