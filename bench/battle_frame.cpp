@@ -11,10 +11,13 @@
 // the GL renderer. Needs an OpenGL context: SDL_VIDEODRIVER=offscreen (Mesa through EGL).
 //
 //   bench_battle_frame [--level=N] [--seed=S] [--frames=F] [--scout=SECONDS] [--shot=FILE.png]
+//                      [--passes]
 //
 // --level is one-based (default 10, the biggest bastions), --frames the frames drawn and timed
 // around the busiest moment (default 240), --scout how much of the battle is searched for it
-// (default 240 game seconds), --shot writes the busiest frame as a PNG and exits.
+// (default 240 game seconds), --shot writes the busiest frame as a PNG and exits, --passes
+// waits for the GPU after each pass and adds the median time of each (the frames get slower:
+// the passes no longer overlap).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
@@ -61,6 +64,7 @@ struct Settings {
     int frames = 240;
     double scoutSeconds = 240.0;
     std::string shot;
+    bool passes = false;
 };
 
 Settings& Options() {
@@ -216,6 +220,7 @@ struct Replay {
         world.AddSystem(start);
         RendererSettings renderSettings;
         renderSettings.contentRoot = SIEGEBALL_SOURCE_ASSETS;
+        renderSettings.timePasses = settings.passes;
         renderer = std::make_unique<OffscreenRenderer>(world, kWidth, kHeight, renderSettings);
         world.AddSystem(end);
         for (int i = 0; i < kWarmUpFrames; ++i) battle.Step();
@@ -238,8 +243,9 @@ void BM_BattleFrame(benchmark::State& state) {
     const long busiestFrame = ScoutBusiestFrame(settings, scouted);
     Replay replay(settings, busiestFrame);
     std::vector<double> frameMs, cpuMs;
+    std::vector<double> prepare, shadows, opaque, sky, rest, particles, ui;
     Busy atBusiest;
-    int drawCalls = 0, drawn = 0, shadowRedraws = 0;
+    int drawCalls = 0, drawn = 0, triangles = 0, shadowRedraws = 0;
     for (auto _ : state) {
         replay.battle.Step();
         const double ms = std::chrono::duration<double, std::milli>(replay.end.at - replay.start.at).count();
@@ -248,10 +254,18 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
         const RenderStats& stats = replay.renderer->GetRenderer().Stats();
         shadowRedraws += stats.shadowMapDrawn ? 1 : 0;
+        prepare.push_back(stats.passMs.prepare);
+        shadows.push_back(stats.passMs.shadows);
+        opaque.push_back(stats.passMs.opaque);
+        sky.push_back(stats.passMs.sky);
+        rest.push_back(stats.passMs.rest);
+        particles.push_back(stats.passMs.particles);
+        ui.push_back(stats.passMs.ui);
         if (replay.battle.Frame() == busiestFrame) {
             atBusiest = Measure(replay.battle.GetWorld());
             drawCalls = stats.drawCalls;
             drawn = stats.drawnObjects;
+            triangles = stats.meshTriangles;
         }
     }
     state.counters["median_ms"] = Percentile(frameMs, 0.5);
@@ -260,12 +274,22 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = Percentile(cpuMs, 0.5);
     state.counters["draw_calls"] = drawCalls;
     state.counters["drawn"] = drawn;
+    state.counters["triangles"] = triangles;
     state.counters["moving_bodies"] = atBusiest.movingBodies;
     state.counters["particles"] = atBusiest.particles;
     // The replay is the scouted battle frame for frame: the busiest frame matches when it is.
     state.counters["replay_matches"] =
         atBusiest.movingBodies == scouted.movingBodies && atBusiest.particles == scouted.particles ? 1 : 0;
     state.counters["shadow_redraws"] = shadowRedraws;
+    if (settings.passes) {
+        state.counters["prepare_ms"] = Percentile(prepare, 0.5);
+        state.counters["shadows_ms"] = Percentile(shadows, 0.5);
+        state.counters["opaque_ms"] = Percentile(opaque, 0.5);
+        state.counters["sky_ms"] = Percentile(sky, 0.5);
+        state.counters["rest_ms"] = Percentile(rest, 0.5);
+        state.counters["particles_ms"] = Percentile(particles, 0.5);
+        state.counters["ui_ms"] = Percentile(ui, 0.5);
+    }
     state.counters["rss_MB"] = ResidentMegabytes();
     state.counters["cores"] = std::thread::hardware_concurrency();
     state.SetLabel(std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", level " +
@@ -309,6 +333,8 @@ void ReadFlags(int& argc, char** argv) {
             settings.scoutSeconds = std::atof(scout);
         } else if (const char* shot = value("--shot=")) {
             settings.shot = shot;
+        } else if (arg == "--passes") {
+            settings.passes = true;
         } else {
             argv[kept++] = argv[i];
         }
