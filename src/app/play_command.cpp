@@ -1,17 +1,19 @@
 #include "app/play_command.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 
-#include "app/demo_scene.h"
+#include "app/battle_progress.h"
 #include "app/game_session.h"
 #include "app/play_timing.h"
+#include "app/sim/battle_run.h"
+#include "app/sim/bot.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
-#include "platform/camera/camera_state_animator.h"
 #include "platform/haptics/sdl_haptics_player.h"
 #include "platform/input/input.h"
 #include "platform/input/key.h"
@@ -19,9 +21,6 @@
 #include "platform/input/window_app.h"
 #include "platform/scene/world.h"
 #include "platform/time/headless_app.h"
-#include "platform/ui/button.h"
-#include "platform/ui/rect.h"
-#include "platform/ui/ui_element.h"
 
 namespace app {
 namespace {
@@ -81,35 +80,47 @@ private:
     platform::WindowApp* _app;
 };
 
-/// Without a display: the same scene, headless, with a bot pressing the button, told on stdout.
-/// The bot taps somewhere on the button, drawn from the world's random source, so the run's
-/// seed decides what is printed.
-int PlayHeadless(AppServices& services, const std::string& reason) {
+/// A headless battle that has not ended after this much game time is given up.
+constexpr double kHeadlessGameSeconds = 1800.0;
+
+/// Without a display: the same game, headless, from the saved level (or `--level`), with the
+/// aimer bot playing the player's side through pointer events, and the battle told on stdout
+/// until it ends. Nothing is pressed on the end screens, so nothing is saved.
+int PlayHeadless(AppServices& services, const std::string& reason, long maxFrames) {
     std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
     services.Prepare(world);
-    services.Analytics().Initialize();
-    const DemoScene scene = BuildDemoScene(world);
-    std::cout << "headless: seed " << services.Seed() << ", level " << services.StartLevel() << "\n";
-    std::cout << "headless: the game's scenes are not built yet; running the renderer demo scene\n";
-    auto seconds = [&] { return world.Time().time; };
-    scene.button->Clicked.Subscribe(
-        [&] { std::printf("t=%5.2fs  button 'Switch camera' clicked\n", seconds()); });
-    scene.cameras->BlendCompleted.Subscribe([&](const std::string& state) {
-        std::printf("t=%5.2fs  camera blend finished: now showing '%s'\n", seconds(), state.c_str());
-    });
-    platform::Input& input = world.Service<platform::Input>();
-    for (int tap = 0; tap < 3; ++tap) {
-        app.RunFor(tap == 0 ? 0.5 : 2.0);
-        const platform::Rect button = scene.buttonElement->ScreenRect();
-        const platform::Vec2 at{world.Random().Range(button.x, button.x + button.width),
-                                world.Random().Range(button.y, button.y + button.height)};
-        std::printf("t=%5.2fs  bot taps at (%.0f, %.0f)\n", seconds(), at.x, at.y);
-        input.PushTap(at);
+    const AppOptions& options = services.Options();
+    std::cout << "headless: level " << services.StartLevel() + 1 << " ("
+              << (options.level >= 0 ? "--level " + std::to_string(options.level)
+                                     : std::string("the saved one"))
+              << "), seed " << services.Seed() << "; the aimer bot plays the player's side\n"
+              << std::flush;
+    GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
+                        options.level);
+    world.CreateObjectIn(world.GameScene(), "Bot")
+        .AddComponent<sim::Bot>()
+        .Initialize(sim::Bot::Kind::Aimer, services.Seed());
+    BattleProgress progress(world, std::cout);
+    long frames = 0;
+    while (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames) &&
+           world.Time().time < kHeadlessGameSeconds) {
+        app.Step(1);
+        ++frames;
+        if (!session.Failure().empty()) {
+            std::cerr << "siegeball play: " << session.Failure() << "\n";
+            return 1;
+        }
+        progress.Update();
     }
-    app.RunFor(2.0);
-    std::printf("t=%5.2fs  done after %ld frames\n", seconds(), world.FrameCount());
+    std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
+    if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
+        std::printf("; the battle has not ended after %.0f s of game time (%s phase)\n", kHeadlessGameSeconds,
+                    sim::BattleRun::PhaseOf(sim::Bot::CameraState(world)).c_str());
+        return 1;
+    }
+    std::printf("\n");
     return 0;
 }
 
@@ -142,7 +153,11 @@ int RunPlay(AppServices& services) {
     std::optional<PlayTiming> timing;
     if (play.timing) timing.emplace();
     std::string reason;
-    if (!platform::Window::DisplayAvailable(&reason)) return PlayHeadless(services, reason);
+    if (!platform::Window::DisplayAvailable(&reason)) return PlayHeadless(services, reason, play.frames);
+    // SDL's dummy driver opens no window and has no OpenGL: asked for, it means "no display".
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+        driver != nullptr && std::string(driver) == "dummy")
+        return PlayHeadless(services, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
     platform::WindowOptions window;
     ParseSize(play.window, window.width, window.height);
     window.fullscreen = play.fullscreen;

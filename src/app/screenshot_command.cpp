@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
-#include "app/demo_scene.h"
 #include "app/game_session.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
@@ -147,6 +147,7 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
     const auto failure = std::make_shared<std::string>();
     ScreenshotSubject subject;
     VolleyScreenshot volley(shot.volley);
+    std::optional<GameSession> game;
     if (!shot.field.empty()) {
         subject.ThrowIntoField(app.GetWorld(), shot.field, options.seed);
     } else if (!shot.volley.empty()) {
@@ -156,11 +157,11 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
         if (!shot.screen.empty()) subject.ShowScreen(app.GetWorld(), shot.screen);
         if (!shot.effect.empty()) subject.PlayEffect(app.GetWorld(), shot.effect);
     } else if (shot.scene.empty()) {
-        BuildDemoScene(app.GetWorld());
-        std::cout
-            << "siegeball screenshot: the game's levels are not built yet; drawing the renderer demo scene"
-            << (options.level >= 0 ? " instead of level " + std::to_string(options.level) : std::string())
-            << "\n";
+        // The game itself, on the level asked for (or the saved one), as it stands after the
+        // frames: the player has not touched it yet.
+        app.GetWorld().Service<platform::Screen>().SetSize(width, height);
+        game.emplace(app.GetWorld(), services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
+                     options.level);
     } else {
         LoadAuthored(app.GetWorld(), services.ContentRoot().string(), shot.scene, failure);
     }
@@ -174,6 +175,10 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
         return 1;
     }
     app.Step(shot.frames - 1);
+    if (game && !game->Failure().empty()) {
+        std::cerr << "siegeball screenshot: " << game->Failure() << "\n";
+        return 1;
+    }
     SaveAtomically(renderer.ReadLastFrame(), shot.out);
     std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", frame "
               << shot.frames << ")\n";

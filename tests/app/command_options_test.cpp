@@ -53,10 +53,13 @@ TEST_F(CommandOptionsTest, DataDirDecidesWhichSavedProgressIsRead) {
         const char* expected;
     };
     const Case cases[] = {
-        {{"play"}, "level 5"},
-        {{"--data-dir", (root / "mine").string(), "play"}, "level 2"},
-        {{"--data-dir", (root / "empty").string(), "play"}, "level 0"},
-        {{"--data-dir", (root / "mine").string(), "--level", "3", "play"}, "level 3"},
+        {{"play", "--frames", "1"}, "headless: level 6 (the saved one)"},
+        {{"--data-dir", (root / "mine").string(), "play", "--frames", "1"},
+         "headless: level 3 (the saved one)"},
+        {{"--data-dir", (root / "empty").string(), "play", "--frames", "1"},
+         "headless: level 1 (the saved one)"},
+        {{"--data-dir", (root / "mine").string(), "--level", "3", "play", "--frames", "1"},
+         "headless: level 4 (--level 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -66,25 +69,32 @@ TEST_F(CommandOptionsTest, DataDirDecidesWhichSavedProgressIsRead) {
 }
 
 TEST_F(CommandOptionsTest, NoAnalyticsMeansNoAnalyticsFile) {
-    Run({"--no-analytics", "--seed", "1", "play"});
+    Run({"--no-analytics", "--seed", "1", "play", "--frames", "60"});
     EXPECT_FALSE(std::filesystem::exists(State() / "analytics.jsonl"));
-    Run({"--seed", "1", "play"});
+    Run({"--seed", "1", "play", "--frames", "60"});
     EXPECT_NE(ReadFile(State() / "analytics.jsonl").find("\"initialize\""), std::string::npos);
 }
 
-TEST_F(CommandOptionsTest, TheSameSeedPrintsTheSameRun) {
-    const std::string first = Run({"--seed", "7", "play"});
-    EXPECT_NE(first.find("seed 7"), std::string::npos);
-    EXPECT_NE(first.find("bot taps"), std::string::npos);
-    EXPECT_EQ(Run({"--seed", "7", "play"}), first);
-    EXPECT_NE(Run({"--seed", "8", "play"}), first) << "the seed decides where the bot taps";
+TEST_F(CommandOptionsTest, HeadlessPlayIsTheGameWithTheBotAndTheSameSeedPlaysTheSameBattle) {
+    // Twenty seconds of game time: the level comes in and the bot's first throw is told.
+    const std::vector<std::string> args = {"--seed", "7", "play", "--frames", "1200"};
+    const std::string first = Run(args);
+    EXPECT_NE(first.find("running headless"), std::string::npos) << first;
+    EXPECT_NE(first.find("seed 7; the aimer bot plays the player's side"), std::string::npos) << first;
+    EXPECT_NE(first.find("level 1: Player against Enemy (Player 100%, Enemy 100%)"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("turn 1: Player throws"), std::string::npos) << first;
+    EXPECT_NE(first.find("turn 1: Player collected "), std::string::npos) << first;
+    EXPECT_NE(first.find("done after 1200 frames"), std::string::npos) << first;
+    EXPECT_EQ(Run(args), first);
+    EXPECT_NE(Run({"--seed", "8", "play", "--frames", "1200"}), first) << "the seed decides the battle";
 }
 
 TEST_F(CommandOptionsTest, RunsSideBySideEachKeepTheirOwnLog) {
     const std::filesystem::path a = root / "a.txt";
     const std::filesystem::path b = root / "b.txt";
-    SiegeballProcess first({"--seed", "11", "play"}, Env(), a);
-    SiegeballProcess second({"--seed", "12", "play"}, Env(), b);
+    SiegeballProcess first({"--seed", "11", "play", "--frames", "1"}, Env(), a);
+    SiegeballProcess second({"--seed", "12", "play", "--frames", "1"}, Env(), b);
     const pid_t pids[] = {first.Pid(), second.Pid()};
     ASSERT_EQ(first.Wait(), 0);
     ASSERT_EQ(second.Wait(), 0);
