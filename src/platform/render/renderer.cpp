@@ -189,11 +189,13 @@ void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     Lap(ms.opaque);
     if (view) {
         DrawSky(*view);
+        Lap(ms.sky);
         lines_.Draw(world_, *view, stats_);
         meshes_.DrawTransparent(*view, light, stats_);
+        Lap(ms.rest);
         particles_.Draw(world_, *view, sprites_, stats_);
+        Lap(ms.particles);
     }
-    Lap(ms.rest);
     ui_.Draw(width, height, stats_);
     Lap(ms.ui);
     fences_[static_cast<std::size_t>(nextFence_)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
