@@ -195,13 +195,18 @@ constexpr std::string_view kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uDistanceField;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// A program of its own rather than a branch of the images' one: a software renderer runs both
+// sides of a branch for every pixel.
+constexpr std::string_view kUiTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    if (uDistanceField == 0) {
-        fragColor = texture(uTexture, vUv) * vColor;
-        return;
-    }
     // Glyph atlas: 0.5 on the outline; the smoothing width follows the on-screen scale.
     float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.75, 1e-4);
@@ -236,9 +241,13 @@ const ShaderSource& ShaderSources::Ui() {
     static const ShaderSource s{"ui", kUiVertex, kUiFragment};
     return s;
 }
+const ShaderSource& ShaderSources::UiText() {
+    static const ShaderSource s{"ui text", kUiVertex, kUiTextFragment};
+    return s;
+}
 
 std::vector<const ShaderSource*> ShaderSources::All() {
-    return {&Mesh(), &ShadowDepth(), &Sky(), &Lines(), &Particles(), &Ui()};
+    return {&Mesh(), &ShadowDepth(), &Sky(), &Lines(), &Particles(), &Ui(), &UiText()};
 }
 
 }  // namespace platform
