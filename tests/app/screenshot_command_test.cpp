@@ -93,4 +93,33 @@ TEST_F(ScreenshotCommandTest, BrokenOrMissingContentFailsWithoutAPicture) {
     }
 }
 
+/// Pixels of the aiming arc's warm yellow in the sky between the bastions (rows 22-50 % of the
+/// height from the bottom, where nothing else is yellow), in the columns `left`..`right` (shares
+/// of the width).
+int ArcPixels(const platform::PixelBuffer& image, float left, float right) {
+    int count = 0;
+    for (int y = static_cast<int>(0.22f * image.height); y < image.height / 2; ++y) {
+        for (int x = static_cast<int>(left * image.width); x < static_cast<int>(right * image.width); ++x) {
+            const platform::Color c = image.At(x, y);
+            count += c.r > 0.85f && c.g > 0.7f && c.b < 0.4f;
+        }
+    }
+    return count;
+}
+
+TEST_F(ScreenshotCommandTest, TheAimPhaseIsDrawnWhileTheBotHoldsItsDragAndTheArcShows) {
+    // The first level of the shipped game; the bot plays the first move up to its aim.
+    std::vector<std::string> args = {
+        "siegeball", "--data-dir", root.Path().string(), "--no-analytics", "--seed", "2",
+        "--level",   "0",          "screenshot",         "--phase",        "aim",    "--size",
+        "180x320",   "--out",      out.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_EQ(app::RunCommandLine(static_cast<int>(argv.size()), argv.data()), 0);
+    const platform::PixelBuffer image = platform::PixelBuffer::LoadImage(out.string());
+    // The arc climbs from one bastion and comes down at the other: a band across the sky.
+    EXPECT_GT(ArcPixels(image, 0.0f, 0.5f), 60) << "rising from the player's bastion";
+    EXPECT_GT(ArcPixels(image, 0.5f, 1.0f), 60) << "coming down at the enemy's";
+}
+
 }  // namespace
