@@ -1,50 +1,67 @@
-// The physics cost of the heaviest moment of an attack: a full volley of explosive arrows and two
-// barrel blasts into a 200-block bastion, timed step by step over the seconds it lasts.
+// The physics cost of the heaviest moment of an attack: a full volley of explosive arrows and
+// the two barrels of the attacked fortress going off, timed step by step over the seconds it
+// lasts.
 //
-// Two bastions: the enemy's fortress as authored (templates/bastions/fortress_enemy.json, set up
-// by its `Bastion`), and one built here of two towers of 4 × 2 × 8 blocks and a wall of 9 × 2 × 4
-// between them (200 blocks, two deep), each part on its own kinematic body with its blocks as
-// breakable bodies, measured by the parts' block sweeps as in a battle. The warriors' explosive
-// arrows and barrels are not in the game yet, so the attack is fired through the fracture kit the
-// way their blasts fire it:
-//   - ten explosive arrows, one every 0.05 s, each a shot of radius 5, strength 5, damage 1 from
-//     the upper left at the top block of one tenth of the bastion's width (`Explode(5, 5, 1)`);
-//   - two barrel blasts, 0.3 s apart after the volley, each a shot of radius 4, strength 15,
-//     damage 2 from a barrel slot (on the built bastion, above the two outermost tops).
-// Each iteration builds the scene afresh (not timed) and runs the game's headless frames (1/60 s)
-// for 8 s from the first arrow; every physics step (the engine's step: Bullet, poses written back,
-// contact reports) is timed on its own, and so is every whole frame (the kit's and the parts'
-// per-frame work included), in wall time and in the CPU time of the thread (which leaves out the
-// time a busy machine gives to other programs). Reported: median, 99th percentile and worst step,
-// the worst frame, and the most blocks moving and pieces alive at once. The target is a worst
-// step under 4 ms.
+// The scene is a shipped level with a fortress on each side (scenes/levels/level_07.json, the
+// field and the scenery with it), loaded as the game loads it. Both fortresses are set up as the
+// battle sets them up and garrisoned in full from the teams' warriors factories: the enemy's
+// archers and big archers in every shooter slot, and the player's fortress with its archers and
+// its two explosive barrels. The enemy aims as it does in play (its candidate search, seeded)
+// and its bastion leads a real attack with explosive arrows: every archer nocks, shoots along
+// the aimed arc, and each arrow that strikes blows up (the archers and barrels in its blast are
+// told, and the fracture kit is shot at the nearest block). A barrel that the volley's blasts do
+// not reach is set off 0.3 s after the last arrow has struck, the way a neighbouring blast sets
+// it off, so that every run has both barrel blasts in it; the figures say how many went off by
+// the volley alone.
+//
+// Each run builds the scene afresh (not timed) with its own seed, lets the attack run until the
+// first arrow strikes, then runs the game's headless frames (1/60 s) for 12 s: the volley comes
+// down, the barrels go off, the blocks tumble and the pile comes to rest. Every physics
+// step (the engine's step: Bullet, poses written back, contact reports) is timed on its own, and
+// so is every whole frame (the game's per-frame work included), in wall time and in the CPU time
+// of the thread (which leaves out the time a busy machine gives to other programs). Reported:
+// median, 99th percentile and worst step, the worst frame, the most bodies awake and pieces
+// alive at once, the machine and its load. The target is a worst step under 4 ms.
+//
+//   bench_attack_physics [--runs=N] [--solver-iterations=N] [--max-pieces=N] [benchmark options]
+//
+// The physics options try other settings than the world's defaults (which the game uses).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <map>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/bastions/attack_terms.h"
+#include "core/bastions/attack_trajectory.h"
 #include "core/bastions/bastion.h"
-#include "core/bastions/bastion_block.h"
 #include "core/bastions/bastion_part.h"
 #include "core/bastions/bastion_unit_spawnpoint.h"
+#include "core/bastions/warriors/archer/archer_warrior.h"
+#include "core/bastions/warriors/archer/arrow.h"
+#include "core/bastions/warriors/explosive_barrel/explosive_barrel_warrior.h"
+#include "core/bastions/warriors/i_warriors_factory.h"
+#include "core/fx/fx_installer.h"
+#include "core/fx/fx_player.h"
+#include "core/teams/bastion_shoot_slingshot_result.h"
+#include "core/teams/enemy/enemy_bastion_shoot_slingshot_input.h"
+#include "core/teams/team_warriors_factory.h"
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
-#include "platform/content/reflection.h"
 #include "platform/fracture/fracture_body.h"
-#include "platform/fracture/fracture_gun.h"
 #include "platform/fracture/fracture_pieces.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_system.h"
 #include "platform/time/headless_app.h"
@@ -52,13 +69,28 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Core::Bastions::Bastion;
+using Core::Bastions::WarriorType;
+using Core::Bastions::Warriors::Archer::ArcherWarrior;
+using Core::Bastions::Warriors::ExplosiveBarrel::ExplosiveBarrelWarrior;
 using platform::Vec3;
 
 constexpr float kFrame = platform::HeadlessApp::kFrameTime;
-constexpr float kAttackSeconds = 8.0f;
-constexpr int kArrows = 10;
-constexpr float kArrowGap = 0.05f;
-constexpr float kBarrelGap = 0.3f;
+constexpr float kTimedSeconds = 12.0f;
+constexpr float kBarrelDelay = 0.3f;
+constexpr const char* kLevel = "scenes/levels/level_07.json";
+
+/// What the command line changes: the runs, and physics settings to try against the defaults.
+struct BenchOptions {
+    int runs = 5;
+    platform::PhysicsWorldSettings physics;
+    int maxPieces = -1;
+};
+
+BenchOptions& Options() {
+    static BenchOptions options;
+    return options;
+}
 
 /// CPU time of the calling thread, in milliseconds.
 double ThreadMilliseconds() {
@@ -80,14 +112,15 @@ public:
             cpuAt = cpu;
             return;
         }
+        if (!timing) return;
         steps.push_back(std::chrono::duration<double, std::milli>(now - start_->at).count());
         cpuSteps.push_back(cpu - start_->cpuAt);
     }
 
+    bool timing = false;
     Clock::time_point at;
     double cpuAt = 0.0;
-    /// Wall time of each step, and the CPU time this thread spent in it (which leaves out the
-    /// time other programs on a busy machine took the core away).
+    /// Wall time of each step, and the CPU time this thread spent in it.
     std::vector<double> steps;
     std::vector<double> cpuSteps;
 
@@ -95,194 +128,200 @@ private:
     StepClock* start_;
 };
 
-struct Shot {
-    float at;
-    Vec3 from;
-    int target;
-    float radius, strength, damage;
+/// What one run saw besides its step times.
+struct Outcome {
+    int blocks = 0;
+    int arrows = 0;
+    int arrowsStruck = 0;
+    int barrels = 0;
+    int barrelsByVolley = 0;
+    int barrelsGoneOff = 0;
+    int archersKilled = 0;
+    int released = 0;
+    int broken = 0;
+    int peakAwake = 0;
+    int peakPieces = 0;
+    float health = 0.0f;
 };
-
-enum class Bastion { Built, Fortress };
 
 class AttackScene {
 public:
-    explicit AttackScene(Bastion kind) {
+    explicit AttackScene(std::uint64_t seed) : app_(seed) {
         platform::World& world = app_.GetWorld();
         world.AddSystem(start_);
         world.Service<platform::PhysicsWorld>();
         world.AddSystem(end_);
-        platform::SceneObject& ground = world.CreateObject("Ground");
-        ground.SetPosition({25, -0.5f, 0});
-        ground.AddComponent<platform::BoxCollider>().SetSize({120, 1, 40});
-        if (kind == Bastion::Built) {
-            Part("LeftTower", 19.0f, 4, 8);
-            Part("Wall", 23.0f, 9, 4);
-            Part("RightTower", 32.0f, 4, 8);
-            for (platform::Ref<Core::Bastions::BastionPart>& part : parts_) part.Get()->Initialize();
-        } else {
-            LoadFortress();
-        }
-        world.Service<platform::PhysicsWorld>().SyncTransforms();
+        world.Service<platform::PhysicsWorld>().SetSettings(Options().physics);
+        if (Options().maxPieces >= 0)
+            world.Service<platform::FracturePieces>().SetMaxPieces(
+                static_cast<std::size_t>(Options().maxPieces));
+        auto& content = world.Service<platform::ContentLoader>();
+        content.SetContentRoot(SIEGEBALL_SOURCE_ASSETS);
+        installer_ = *content.LoadData<Core::FX::FXInstaller>({"data/fx_installer.json"});
+        installer_.LoadAllFXEffects(world);
+        fx_.emplace(installer_.CreateFXPlayer());
+        LoadLevel();
+        Garrison(*player_, "data/teams/player_warriors_factory.json", true);
+        Garrison(*enemy_, "data/teams/enemy_warriors_factory.json", false);
+        // The garrison stands in its slots before the attack, as after the feeding.
+        app_.Step(30);
+        Aim(seed);
     }
     ~AttackScene() {
         app_.GetWorld().RemoveSystem(start_);
         app_.GetWorld().RemoveSystem(end_);
     }
 
-    /// The volley, then the two barrels; shot targets are block indices. Arrows come down from
-    /// the upper left onto the top of the bastion, one in each tenth of its width, the way a
-    /// volley with a little aim noise spreads; the barrels go off on their slots (or, with no
-    /// barrel slots, on the two outermost tops).
-    std::vector<Shot> Plan() const {
-        float left = 1e9f, right = -1e9f;
-        for (const platform::FractureBody* block : blocks_) {
-            left = std::min(left, block->GetObject().Position().x);
-            right = std::max(right, block->GetObject().Position().x);
-        }
-        std::vector<int> tops(kArrows, -1);
-        for (std::size_t i = 0; i < blocks_.size(); ++i) {
-            const Vec3 p = blocks_[i]->GetObject().Position();
-            const int bin =
-                std::min(kArrows - 1, static_cast<int>((p.x - left) / (right - left + 1e-3f) * kArrows));
-            int& top = tops[static_cast<std::size_t>(bin)];
-            if (top < 0 || p.y > Centre(top).y) top = static_cast<int>(i);
-        }
-        std::vector<Shot> plan;
-        for (int i = 0; i < kArrows; ++i) {
-            const int target = tops[static_cast<std::size_t>(i)];
-            if (target < 0) continue;
-            plan.push_back({kArrowGap * static_cast<float>(i), Centre(target) + Vec3(-4, 4, 0), target, 5.0f,
-                            5.0f, 1.0f});
-        }
-        std::vector<Vec3> barrels = barrelSlots_;
-        if (barrels.size() < 2)
-            barrels = {Centre(tops.front()) + Vec3(0, 1.2f, 0), Centre(tops.back()) + Vec3(0, 1.2f, 0)};
-        const float start = kArrowGap * kArrows + kBarrelGap;
-        for (std::size_t b = 0; b < 2; ++b) {
-            plan.push_back({start + kBarrelGap * static_cast<float>(b), barrels[b], Nearest(barrels[b]), 4.0f,
-                            15.0f, 2.0f});
-        }
-        return plan;
-    }
-
     void Run() {
         platform::World& world = app_.GetWorld();
-        const std::vector<Shot> plan = Plan();
-        std::size_t next = 0;
+        enemy_->Attack(*player_, *terms_, nullptr, nullptr);
+        // The archers nock, wait and shoot; the heavy part starts when the first arrow strikes.
+        app_.RunUntil([&] { return ArrowsStruck() > 0; }, 900);
+        end_.timing = true;
         float t = 0.0f;
-        while (t < kAttackSeconds) {
-            while (next < plan.size() && plan[next].at <= t) Fire(plan[next++]);
+        float allStruckAt = -1.0f;
+        while (t < kTimedSeconds) {
             const Clock::time_point before = Clock::now();
             world.Frame(kFrame);
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
             t += kFrame;
-            int moving = 0;
-            for (platform::FractureBody* block : blocks_) {
-                auto* body = block->GetComponent<platform::RigidBody>();
-                if (block->IsReleased() && !block->IsBroken() && !body->IsSleeping()) ++moving;
+            if (allStruckAt < 0.0f && ArrowsStruck() == static_cast<int>(archers_.size())) {
+                allStruckAt = t;
+                outcome.barrelsByVolley = BarrelsSetOff();
             }
-            peakMoving = std::max(peakMoving, moving);
-            peakPieces =
-                std::max(peakPieces, static_cast<int>(world.Service<platform::FracturePieces>().LiveCount()));
+            if (allStruckAt >= 0.0f && t >= allStruckAt + kBarrelDelay) SetOffBarrels();
+            Sample();
         }
-        for (platform::FractureBody* block : blocks_) {
-            released += block->IsReleased() ? 1 : 0;
-            broken += block->IsBroken() ? 1 : 0;
-        }
-        for (platform::Ref<Core::Bastions::BastionPart>& part : parts_)
-            health += part.Get()->Health() / static_cast<float>(parts_.size());
+        end_.timing = false;
+        Finish();
     }
 
     const std::vector<double>& Steps() const { return end_.steps; }
     const std::vector<double>& CpuSteps() const { return end_.cpuSteps; }
 
     std::vector<double> frames;
-    int peakMoving = 0;
-    int peakPieces = 0;
-    int released = 0;
-    int broken = 0;
-    float health = 0.0f;
-
-    int Blocks() const { return static_cast<int>(blocks_.size()); }
+    Outcome outcome;
 
 private:
-    Vec3 Centre(int block) const { return blocks_[static_cast<std::size_t>(block)]->GetObject().Position(); }
-    int Nearest(Vec3 point) const {
-        int best = 0;
-        for (int i = 1; i < Blocks(); ++i) {
-            if (Vec3::Distance(Centre(i), point) < Vec3::Distance(Centre(best), point)) best = i;
+    void LoadLevel() {
+        platform::World& world = app_.GetWorld();
+        bool loaded = false;
+        world.Service<platform::ContentLoader>().LoadSceneAsync(
+            {kLevel}, 0, [&](const platform::SceneLoadResult& result) {
+                loaded = result.status == platform::SceneLoadStatus::Loaded;
+                if (!loaded) std::fprintf(stderr, "%s failed to load: %s\n", kLevel, result.error.c_str());
+            });
+        app_.RunUntil([&] { return loaded; }, 600);
+        if (!loaded) std::exit(1);
+        for (Bastion* bastion : world.FindObjectsOfType<Bastion>())
+            (bastion->GetObject().Position().x < 0.0f ? player_ : enemy_) = bastion;
+        if (player_ == nullptr || enemy_ == nullptr) {
+            std::fprintf(stderr, "%s has not two bastions\n", kLevel);
+            std::exit(1);
         }
-        return best;
-    }
-
-    /// The enemy's largest bastion as authored, set up as the battle sets it up.
-    void LoadFortress() {
-        platform::World& world = app_.GetWorld();
-        auto& content = world.Service<platform::ContentLoader>();
-        content.SetContentRoot(SIEGEBALL_SOURCE_ASSETS);
-        platform::SceneObject& root = content.Instantiate({"templates/bastions/fortress_enemy.json"});
-        root.GetComponent<Core::Bastions::Bastion>()->Initialize();
-        root.GetComponentsInChildren(foundBlocks_);
-        blocks_ = foundBlocks_;
-        std::vector<Core::Bastions::BastionPart*> parts;
-        root.GetComponentsInChildren(parts);
-        for (Core::Bastions::BastionPart* part : parts) parts_.emplace_back(part);
-        std::vector<Core::Bastions::BastionUnitSpawnpoint*> slots;
-        root.GetComponentsInChildren(slots);
-        for (const Core::Bastions::BastionUnitSpawnpoint* slot : slots) {
-            if (slot->Type() == Core::Bastions::WarriorType::ExplosiveBarrel)
-                barrelSlots_.push_back(slot->Position());
+        for (Bastion* bastion : {player_, enemy_}) {
+            bastion->InitializeFXUser(*fx_);
+            bastion->Initialize();
         }
+        player_->GetObject().GetComponentsInChildren(blocks_);
     }
 
-    void Fire(const Shot& shot) {
+    /// Every slot of the bastion filled (barrels only when `barrels`), from the team's factory.
+    void Garrison(Bastion& bastion, const char* factoryAsset, bool barrels) {
         platform::World& world = app_.GetWorld();
-        platform::SceneObject& object = world.CreateObject("Blast");
-        object.SetPosition(shot.from);
-        auto& gun = object.AddComponent<platform::FractureGun>();
-        gun.SetTarget(&blocks_[static_cast<std::size_t>(shot.target)]->GetObject());
-        gun.SetRadius(shot.radius);
-        gun.SetStrength(shot.strength);
-        gun.SetDamage(shot.damage);
-        gun.Shoot();
-        world.Destroy(object);
-    }
-
-    void Part(const char* name, float left, int width, int height) {
-        platform::World& world = app_.GetWorld();
-        platform::SceneObject& object = world.CreateObject(name);
-        object.SetPosition({left + 0.5f * static_cast<float>(width), 0, 0});
-        object.AddComponent<platform::RigidBody>();
-        auto& part = object.AddComponent<Core::Bastions::BastionPart>();
-        std::vector<platform::Ref<Core::Bastions::BastionBlock>> blocks;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                for (int z = 0; z < 2; ++z) {
-                    platform::SceneObject& block = world.CreateObject(std::string(name) + " block");
-                    block.SetPosition({left + static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                       static_cast<float>(z) - 0.5f});
-                    block.AddComponent<platform::BoxCollider>();
-                    block.AddComponent<platform::RigidBody>();
-                    block.AddComponent<platform::MeshRenderer>();
-                    blocks_.push_back(&block.AddComponent<platform::FractureBody>());
-                    blocks.emplace_back(&block.AddComponent<Core::Bastions::BastionBlock>());
-                }
+        std::shared_ptr<Core::Bastions::Warriors::IWarriorsFactory> factory =
+            Core::Teams::TeamWarriorsFactory::Load(world, {factoryAsset});
+        factory->LoadAll();
+        for (WarriorType type :
+             {WarriorType::Stickman, WarriorType::BigStickman, WarriorType::ExplosiveBarrel}) {
+            if (type == WarriorType::ExplosiveBarrel && !barrels) continue;
+            while (bastion.HasFreeSpawnpoints(type)) {
+                Core::Bastions::Warriors::IWarrior& warrior = factory->Create(type, *fx_, bastion);
+                bastion.AddWarrior(warrior);
+                if (&bastion == enemy_ && type != WarriorType::ExplosiveBarrel)
+                    archers_.emplace_back(dynamic_cast<ArcherWarrior*>(&warrior));
+                if (&bastion == player_ && type == WarriorType::ExplosiveBarrel)
+                    barrels_.emplace_back(dynamic_cast<ExplosiveBarrelWarrior*>(&warrior));
+                if (&bastion == player_ && type != WarriorType::ExplosiveBarrel)
+                    defenders_.emplace_back(dynamic_cast<ArcherWarrior*>(&warrior));
             }
         }
-        // Wired through the part's registered field, as a template does.
-        const platform::TypeInfo* type = platform::TypeRegistry::Instance().TypeOf(part);
-        *static_cast<std::vector<platform::Ref<Core::Bastions::BastionBlock>>*>(
-            type->FindField("_blocks")->address(type->self(&part))) = blocks;
-        parts_.emplace_back(&part);
     }
 
-    platform::HeadlessApp app_{7};
+    /// The enemy's aim at the player's fortress, as its search finds it.
+    void Aim(std::uint64_t seed) {
+        Core::Teams::Enemy::EnemyBastionShootSlingshotInput input(seed);
+        std::optional<Core::Teams::BastionShootSlingshotResult> shot;
+        input.Enable([&](const Core::Teams::BastionShootSlingshotResult& r) { shot = r; }, *enemy_, *player_);
+        terms_.emplace(Core::Bastions::AttackTrajectory(shot->Direction(), shot->Power()), player_, true);
+    }
+
+    int ArrowsInFlight() const {
+        int flying = 0;
+        for (const auto& archer : archers_) {
+            const auto* arrow = archer ? archer->LastArrow() : nullptr;
+            if (arrow != nullptr && arrow->IsLaunched() && !arrow->IsCollided()) ++flying;
+        }
+        return flying;
+    }
+    int ArrowsStruck() const {
+        int struck = 0;
+        for (const auto& archer : archers_) {
+            const auto* arrow = archer ? archer->LastArrow() : nullptr;
+            if (arrow != nullptr && arrow->IsCollided()) ++struck;
+        }
+        return struck;
+    }
+    int BarrelsSetOff() const {
+        int set = 0;
+        for (const auto& barrel : barrels_) set += (!barrel || barrel->IsInExplosion()) ? 1 : 0;
+        return set;
+    }
+    void SetOffBarrels() {
+        for (const auto& barrel : barrels_) {
+            ExplosiveBarrelWarrior* b = barrel.Get();
+            if (b == nullptr || b->IsInExplosion()) continue;
+            b->OnExplosion(b->Position() + Vec3(-1, -0.5f, 0), 5.0f, 5.0f);
+        }
+    }
+
+    void Sample() {
+        platform::World& world = app_.GetWorld();
+        int awake = 0;
+        for (const platform::RigidBody* body : world.FindObjectsOfType<platform::RigidBody>())
+            awake += (!body->IsKinematic() && !body->IsSleeping()) ? 1 : 0;
+        outcome.peakAwake = std::max(outcome.peakAwake, awake);
+        outcome.peakPieces = std::max(
+            outcome.peakPieces, static_cast<int>(world.Service<platform::FracturePieces>().LiveCount()));
+    }
+
+    void Finish() {
+        outcome.blocks = static_cast<int>(blocks_.size());
+        outcome.arrows = static_cast<int>(archers_.size());
+        outcome.arrowsStruck = ArrowsStruck();
+        outcome.barrels = static_cast<int>(barrels_.size());
+        for (const auto& barrel : barrels_) outcome.barrelsGoneOff += (!barrel || barrel->IsDead()) ? 1 : 0;
+        for (const auto& defender : defenders_)
+            outcome.archersKilled += (!defender || defender->IsDead()) ? 1 : 0;
+        for (const platform::FractureBody* block : blocks_) {
+            outcome.released += block->IsReleased() ? 1 : 0;
+            outcome.broken += block->IsBroken() ? 1 : 0;
+        }
+        outcome.health = player_->Health();
+    }
+
+    platform::HeadlessApp app_;
     StepClock start_;
     StepClock end_{&start_};
+    Core::FX::FXInstaller installer_;
+    std::optional<Core::FX::FXPlayer> fx_;
+    Bastion* player_ = nullptr;
+    Bastion* enemy_ = nullptr;
+    std::optional<Core::Bastions::AttackTerms> terms_;
     std::vector<platform::FractureBody*> blocks_;
-    std::vector<platform::FractureBody*> foundBlocks_;
-    std::vector<platform::Ref<Core::Bastions::BastionPart>> parts_;
-    std::vector<Vec3> barrelSlots_;
+    std::vector<platform::Ref<ArcherWarrior>> archers_;
+    std::vector<platform::Ref<ArcherWarrior>> defenders_;
+    std::vector<platform::Ref<ExplosiveBarrelWarrior>> barrels_;
 };
 
 double Quantile(std::vector<double> values, double q) {
@@ -293,39 +332,30 @@ double Quantile(std::vector<double> values, double q) {
 }
 
 struct Figures {
-    int blocks = 0;
     std::vector<double> steps;
     std::vector<double> cpuSteps;
     std::vector<double> frames;
-    int peakMoving = 0;
-    int peakPieces = 0;
-    int released = 0;
-    int broken = 0;
-    float health = 0.0f;
+    std::vector<Outcome> runs;
 };
 
-std::map<std::string, Figures>& All() {
-    static std::map<std::string, Figures> figures;
+Figures& All() {
+    static Figures figures;
     return figures;
 }
 
-void Attack(benchmark::State& state, Bastion kind, const std::string& name) {
-    Figures& all = All()[name];
+void Attack(benchmark::State& state) {
+    Figures& all = All();
+    std::uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<AttackScene>(kind);
+        auto scene = std::make_unique<AttackScene>(seed++);
         state.ResumeTiming();
         scene->Run();
         state.PauseTiming();
         all.steps.insert(all.steps.end(), scene->Steps().begin(), scene->Steps().end());
         all.cpuSteps.insert(all.cpuSteps.end(), scene->CpuSteps().begin(), scene->CpuSteps().end());
         all.frames.insert(all.frames.end(), scene->frames.begin(), scene->frames.end());
-        all.blocks = scene->Blocks();
-        all.peakMoving = std::max(all.peakMoving, scene->peakMoving);
-        all.peakPieces = std::max(all.peakPieces, scene->peakPieces);
-        all.released = scene->released;
-        all.broken = scene->broken;
-        all.health = scene->health;
+        all.runs.push_back(scene->outcome);
         scene.reset();
         state.ResumeTiming();
     }
@@ -336,10 +366,18 @@ void Attack(benchmark::State& state, Bastion kind, const std::string& name) {
     state.counters["frame_worst_ms"] = Quantile(all.frames, 1.0);
 }
 
-void Print(const std::string& name, const Figures& all) {
-    std::printf("\n%s (%d blocks): %zu physics steps over %zu runs of %.0f s\n", name.c_str(), all.blocks,
-                all.steps.size(), all.steps.size() / static_cast<std::size_t>(kAttackSeconds / 0.02f + 0.5f),
-                kAttackSeconds);
+std::string FirstLine(const char* path, const char* prefix) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (prefix == nullptr || line.rfind(prefix, 0) == 0) return line;
+    }
+    return "?";
+}
+
+void Print(const Figures& all) {
+    std::printf("\nFortress under a full explosive volley (%s), %zu runs of %.0f s, %zu physics steps\n",
+                kLevel, all.runs.size(), kTimedSeconds, all.steps.size());
     std::printf("  step wall time: median %.3f ms, p99 %.3f ms, worst %.3f ms (target < 4 ms)\n",
                 Quantile(all.steps, 0.5), Quantile(all.steps, 0.99), Quantile(all.steps, 1.0));
     std::printf(
@@ -347,9 +385,43 @@ void Print(const std::string& name, const Figures& all) {
         Quantile(all.cpuSteps, 0.5), Quantile(all.cpuSteps, 0.99), Quantile(all.cpuSteps, 1.0));
     std::printf("  whole frames: median %.3f ms, worst %.3f ms\n", Quantile(all.frames, 0.5),
                 Quantile(all.frames, 1.0));
-    std::printf(
-        "  blocks freed %d, broken %d; most moving at once %d; most pieces alive %d; bastion health %.2f\n",
-        all.released, all.broken, all.peakMoving, all.peakPieces, all.health);
+    for (std::size_t i = 0; i < all.runs.size(); ++i) {
+        const Outcome& o = all.runs[i];
+        std::printf(
+            "  run %zu: %d/%d arrows struck, barrels set off by the volley %d/%d, gone off %d; defenders "
+            "killed %d; "
+            "blocks freed %d, broken %d of %d; most bodies awake %d, pieces %d; health %.3f\n",
+            i + 1, o.arrowsStruck, o.arrows, o.barrelsByVolley, o.barrels, o.barrelsGoneOff, o.archersKilled,
+            o.released, o.broken, o.blocks, o.peakAwake, o.peakPieces, o.health);
+    }
+    const platform::PhysicsWorldSettings& s = Options().physics;
+    std::printf("  physics settings: %d solver passes, sleep %.2f/%.2f after %.2f s; pieces cap %d\n",
+                s.solverIterations, s.linearSleepSpeed, s.angularSleepSpeed, s.timeBeforeSleep,
+                Options().maxPieces >= 0 ? Options().maxPieces
+                                         : static_cast<int>(platform::FracturePieces::kDefaultMaxPieces));
+}
+
+/// Takes this program's own options out of the command line, leaving the benchmark's.
+void ReadOptions(int& argc, char** argv) {
+    BenchOptions& o = Options();
+    auto value = [](const char* arg, const char* name) -> const char* {
+        const std::size_t n = std::strlen(name);
+        return std::strncmp(arg, name, n) == 0 ? arg + n : nullptr;
+    };
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (const char* runs = value(arg, "--runs=")) {
+            o.runs = std::max(1, std::atoi(runs));
+        } else if (const char* passes = value(arg, "--solver-iterations=")) {
+            o.physics.solverIterations = std::atoi(passes);
+        } else if (const char* pieces = value(arg, "--max-pieces=")) {
+            o.maxPieces = std::atoi(pieces);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
 }
 
 }  // namespace
@@ -357,18 +429,18 @@ void Print(const std::string& name, const Figures& all) {
 int main(int argc, char** argv) {
     // The parts' sweeps and the kit log nothing in a clean run; keep the console for figures.
     platform::Log::SetLevel("warning");
-    benchmark::RegisterBenchmark("AttackPhysics/fortress_template", Attack, Bastion::Fortress,
-                                 std::string("fortress_enemy.json"))
+    ReadOptions(argc, argv);
+    const int runs = Options().runs;
+    benchmark::RegisterBenchmark("AttackPhysics/fortress_explosive_volley", Attack)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("AttackPhysics/built_200", Attack, Bastion::Built, std::string("built 200"))
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(runs);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nMachine: %u hardware threads\n", std::thread::hardware_concurrency());
-    for (const auto& [name, figures] : All()) Print(name, figures);
+    std::printf("\nMachine: %s, %u hardware threads; load average %s\n",
+                FirstLine("/proc/cpuinfo", "model name").c_str(), std::thread::hardware_concurrency(),
+                FirstLine("/proc/loadavg", nullptr).c_str());
+    Print(All());
     benchmark::Shutdown();
     return 0;
 }

@@ -1,15 +1,23 @@
 // How well a bastion-like stack stands under a set of physics world settings: 200 unit blocks
 // stacked 5 x 5 x 8 on a ground slab, touching, left alone; then struck by a heavy ball.
 //
-//   bench_physics_settle [iterations linearSleep angularSleep timeBeforeSleep slowVelocityKept]
+//   bench_physics_settle [name=value ...]
 //
-// Prints, for the defaults and (if given) the settings on the command line: how far the
+// with names as in PhysicsSettings (solverIterations, linearSleepSpeed, angularSleepSpeed,
+// timeBeforeSleep, slowVelocityKept).
+//
+// Prints, for the defaults and (if any are given) the settings on the command line: how far the
 // furthest block has moved after 10 s and after 10 minutes of game time, when the last block
-// fell asleep, and how long after each of six blasts (one after another) all sleep again. A measurement to
+// fell asleep, how long after each of six blasts (one after another) all sleep again, and, over
+// 33 blasts each on a fresh stack (heights 3.5 to 8.5, three forces), the median and worst time
+// until all sleep again and how many took longer than 6.5 s. Pile collapses are chaotic: one
+// blast says little, the spread over many says how settings compare. A measurement to
 // choose the defaults by, not a test: the tests hold the chosen defaults to their bounds.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/physics/box_collider.h"
@@ -30,6 +38,54 @@ struct Blast {
 };
 constexpr Blast kBlasts[] = {{8.5f, 14.0f}, {7.5f, 12.0f}, {6.0f, 10.0f},
                              {6.0f, 16.0f}, {5.0f, 12.0f}, {4.0f, 15.0f}};
+
+/// Game seconds until every block sleeps, one step at a time, or -1 after `limit`.
+float UntilAsleep(PhysicsWorld& physics, const std::vector<RigidBody*>& blocks, float limit) {
+    for (int i = 1; i <= static_cast<int>(limit / kStep); ++i) {
+        physics.FixedStep(kStep);
+        bool asleep = true;
+        for (const RigidBody* b : blocks) asleep = asleep && b->IsSleeping();
+        if (asleep) return static_cast<float>(i) * kStep;
+    }
+    return -1.0f;
+}
+
+/// A 5 x 5 x 8 stack of unit blocks on a wide field, in a world of its own.
+struct Stack {
+    explicit Stack(const PhysicsWorldSettings& settings) {
+        World& world = app.GetWorld();
+        world.Service<PhysicsWorld>().SetSettings(settings);
+        world.CreateObject("Ground").AddComponent<BoxCollider>().SetSize({200, 1, 200});
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                for (int z = 0; z < 5; ++z) {
+                    SceneObject& block = world.CreateObject("Block");
+                    block.SetPosition({x - 2.0f, 1.0f + y, z - 2.0f});
+                    block.AddComponent<BoxCollider>();
+                    blocks.push_back(&block.AddComponent<RigidBody>());
+                }
+            }
+        }
+    }
+    HeadlessApp app;
+    std::vector<RigidBody*> blocks;
+};
+
+/// Seconds until all sleep again after each blast on a fresh stack (-1: not within 20 s).
+std::vector<float> FreshBlasts(const PhysicsWorldSettings& settings) {
+    std::vector<float> times;
+    for (float height = 3.5f; height <= 8.51f; height += 0.5f) {
+        for (float force : {10.0f, 13.0f, 16.0f}) {
+            Stack stack(settings);
+            PhysicsWorld& physics = stack.app.GetWorld().Service<PhysicsWorld>();
+            UntilAsleep(physics, stack.blocks, 10.0f);
+            for (RigidBody* b : stack.blocks)
+                b->AddExplosionForce(force, {-3.0f, height, 0.0f}, 3.5f, 0.0f, ForceMode::Impulse);
+            times.push_back(UntilAsleep(physics, stack.blocks, 20.0f));
+        }
+    }
+    return times;
+}
 
 struct Report {
     float driftAt10s = 0.0f;
@@ -100,6 +156,7 @@ Report Measure(const PhysicsWorldSettings& settings) {
 
 void Print(const PhysicsWorldSettings& s) {
     const Report r = Measure(s);
+    std::vector<float> fresh = FreshBlasts(s);
     std::printf(
         "iterations %2d, sleep below %.3f u/s and %.3f rad/s for %.2f s, slow blocks keep %.2f: drift %.4f "
         "after 10 s, %.4f after 10 min; all asleep at %.2f s; asleep again after each blast in",
@@ -107,20 +164,45 @@ void Print(const PhysicsWorldSettings& s) {
         r.driftAt10s, r.driftAt10min, r.asleepAt);
     for (float t : r.asleepAfterBlast) std::printf(" %.2f", t);
     std::printf(" s\n");
+    int late = 0;
+    bool never = false;
+    for (float t : fresh) {
+        never = never || t < 0.0f;
+        late += (t < 0.0f || t > 6.5f) ? 1 : 0;
+    }
+    std::sort(fresh.begin(), fresh.end());
+    std::printf(
+        "  %zu blasts on fresh stacks: asleep again after median %.2f s, worst %s%.2f s; %d took over 6.5 "
+        "s\n",
+        fresh.size(), fresh[fresh.size() / 2], never ? "never, else " : "", fresh.back(), late);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Print(PhysicsWorldSettings{});
-    if (argc == 6) {
-        PhysicsWorldSettings s;
-        s.solverIterations = std::atoi(argv[1]);
-        s.linearSleepSpeed = static_cast<float>(std::atof(argv[2]));
-        s.angularSleepSpeed = static_cast<float>(std::atof(argv[3]));
-        s.timeBeforeSleep = static_cast<float>(std::atof(argv[4]));
-        s.slowVelocityKept = static_cast<float>(std::atof(argv[5]));
-        Print(s);
+    if (argc < 2) return 0;
+    PhysicsWorldSettings s;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const float value = eq == std::string::npos ? 0.0f : std::strtof(arg.c_str() + eq + 1, nullptr);
+        if (name == "solverIterations")
+            s.solverIterations = static_cast<int>(value);
+        else if (name == "linearSleepSpeed")
+            s.linearSleepSpeed = value;
+        else if (name == "angularSleepSpeed")
+            s.angularSleepSpeed = value;
+        else if (name == "timeBeforeSleep")
+            s.timeBeforeSleep = value;
+        else if (name == "slowVelocityKept")
+            s.slowVelocityKept = value;
+        else {
+            std::fprintf(stderr, "unknown setting '%s'\n", arg.c_str());
+            return 1;
+        }
     }
+    Print(s);
     return 0;
 }

@@ -159,6 +159,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["drawn"] = stats.drawnObjects;
     state.counters["culled"] = stats.culledObjects;
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.meshTriangles;
     state.counters["shadow_map_drawn"] = stats.shadowMapDrawn ? 1 : 0;
     state.counters["glyphs"] = stats.glyphs;
     state.counters["ui_triangles"] = stats.uiTriangles;
@@ -173,20 +174,24 @@ void BM_RenderPasses(benchmark::State& state) {
     settings.timePasses = true;
     OffscreenRenderer renderer(world, kWidth, kHeight, settings);
     for (int i = 0; i < 30; ++i) world.Frame(kFrameTime);
-    std::vector<double> prepare, shadows, opaque, rest, ui;
+    std::vector<double> prepare, shadows, opaque, sky, rest, particles, ui;
     for (auto _ : state) {
         world.Frame(kFrameTime);
         const RenderStats::PassTimes& ms = renderer.GetRenderer().Stats().passMs;
         prepare.push_back(ms.prepare);
         shadows.push_back(ms.shadows);
         opaque.push_back(ms.opaque);
+        sky.push_back(ms.sky);
         rest.push_back(ms.rest);
+        particles.push_back(ms.particles);
         ui.push_back(ms.ui);
     }
     state.counters["prepare_ms"] = Percentile(prepare, 0.5);
     state.counters["shadows_ms"] = Percentile(shadows, 0.5);
     state.counters["opaque_ms"] = Percentile(opaque, 0.5);
+    state.counters["sky_ms"] = Percentile(sky, 0.5);
     state.counters["rest_ms"] = Percentile(rest, 0.5);
+    state.counters["particles_ms"] = Percentile(particles, 0.5);
     state.counters["ui_ms"] = Percentile(ui, 0.5);
 }
 

@@ -114,6 +114,11 @@ void PlayTiming::Frame(Clock::time_point start, Clock::time_point shown) {
     if (pending || load.framesAfter == 0 || --load.framesAfter > 0) return;
     EndLoad(load);
     loads_.clear();
+    if (gameShown_) return;
+    // The first frame on screen is only the window; the game shows once its scenes are in.
+    gameShown_ = true;
+    platform::Log::Info("timing: the game on screen " + Fixed(processAgeAtCreation_ + Ms(shown - created_)) +
+                        " ms after process start (its first scenes loaded)");
 }
 
 void PlayTiming::EndLoad(const Load& load) const {

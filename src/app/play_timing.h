@@ -14,7 +14,8 @@ struct SceneLoadTiming;
 namespace app {
 
 /// What `siegeball play --timing` logs: how long start-up took, from the start of the process
-/// to the first frame on screen, step by step; for every scene load, the main thread's share of
+/// to the first frame on screen, step by step, and to the game on screen (the frame after the
+/// first scenes asked for have loaded and started); for every scene load, the main thread's share of
 /// it and the frames around it (the longest, and how many went over 33 ms); and, at the end,
 /// the frame times of the whole run. Lines start with "timing:".
 class PlayTiming {
@@ -36,7 +37,8 @@ public:
     void Step(const std::string& name);
     /// Logs the load figures of every scene `world` loads from now on.
     void Watch(platform::World& world);
-    /// A frame that began at `start` was shown at `shown`; the first one ends start-up.
+    /// A frame that began at `start` was shown at `shown`. The first one shows the window; the
+    /// one after the first load's objects started shows the game.
     void Frame(Clock::time_point start, Clock::time_point shown);
     /// Logs the frame times of the run so far.
     void Summary() const;
@@ -58,6 +60,7 @@ private:
     double processAgeAtCreation_;
     Clock::time_point lastStep_;
     bool firstFrameShown_ = false;
+    bool gameShown_ = false;
     std::vector<double> frameMs_;
     Clock::time_point lastFrameStart_{};
     platform::World* world_ = nullptr;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -28,6 +29,8 @@ struct SimOptions {
     int jobs = 0;
     std::string bot = "aimer";
     double maxGameSeconds = 1800.0;
+    bool inProcess = false;
+    std::string memoryLog;
 };
 
 SimOptions& Options() {
@@ -68,6 +71,19 @@ void Tally(const std::string& line, LevelSummary& summary) {
     summary.seconds.push_back(std::atof(field("game_seconds").c_str()));
 }
 
+/// The battles of each long-lived process: seed by seed, every level in turn, dealt round the
+/// processes, so that each goes round the whole level list again and again.
+std::vector<std::vector<int>> LongLivedPlan(int levels, int seeds, int jobs) {
+    const int count = levels * seeds;
+    std::vector<std::vector<int>> plan(static_cast<std::size_t>(std::max(1, std::min(jobs, count))));
+    int dealt = 0;
+    for (int seed = 0; seed < seeds; ++seed) {
+        for (int level = 0; level < levels; ++level, ++dealt)
+            plan[static_cast<std::size_t>(dealt) % plan.size()].push_back(level * seeds + seed);
+    }
+    return plan;
+}
+
 }  // namespace
 
 void AddSimOptions(CLI::App& command) {
@@ -86,6 +102,12 @@ void AddSimOptions(CLI::App& command) {
         .add_option("--max-game-seconds", o.maxGameSeconds,
                     "A battle not ended after this much game time is stuck (default 1800)")
         ->check(CLI::PositiveNumber);
+    command.add_flag("--in-process", o.inProcess,
+                     "Each job is one long-lived process that plays its share of the battles one after "
+                     "another, going round the levels (default: a process per battle)");
+    command.add_option("--memory-log", o.memoryLog,
+                       "With --in-process: a JSON line per battle with its process's resident memory and "
+                       "heap right after it");
 }
 
 int RunSim(AppServices& services) {
@@ -109,29 +131,51 @@ int RunSim(AppServices& services) {
     };
     std::map<int, LevelSummary> summaries;
     bool anyStuck = false;
-    sim::ProcessPool::Run(
-        count, jobs,
-        [&](int index) {
+    const auto play = [&](int index) {
+        std::uint64_t seed = 0;
+        const int level = battle(index, seed);
+        return sim::BattleRun::Play(root.string(), level, seed, bot, sim.maxGameSeconds).ToJson() + "\n";
+    };
+    const auto failure = [&](int index, const std::string& reason) {
+        sim::BattleOutcome failed;
+        failed.level = battle(index, failed.seed);
+        failed.bot = sim::BattleRun::BotName(bot);
+        failed.outcome = "stuck";
+        failed.phase = "unknown";
+        failed.error = reason;
+        return failed.ToJson() + "\n";
+    };
+    const auto sink = [&](int index, const std::string& line) {
+        std::cout << line << std::flush;
+        std::uint64_t seed = 0;
+        LevelSummary& summary = summaries[battle(index, seed)];
+        Tally(line, summary);
+        anyStuck = anyStuck || line.find("\"outcome\": \"stuck\"") != std::string::npos;
+    };
+    if (!sim.inProcess) {
+        sim::ProcessPool::Run(count, jobs, play, failure, sink);
+    } else {
+        std::ofstream memory;
+        if (!sim.memoryLog.empty()) {
+            memory.open(sim.memoryLog);
+            if (!memory) {
+                std::cerr << "siegeball sim: cannot write " << sim.memoryLog << "\n";
+                return 2;
+            }
+        }
+        const auto footprint = [&](const sim::ProcessPool::Footprint& f) {
+            if (!memory.is_open()) return;
             std::uint64_t seed = 0;
-            const int level = battle(index, seed);
-            return sim::BattleRun::Play(root.string(), level, seed, bot, sim.maxGameSeconds).ToJson() + "\n";
-        },
-        [&](int index, const std::string& reason) {
-            sim::BattleOutcome failed;
-            failed.level = battle(index, failed.seed);
-            failed.bot = sim::BattleRun::BotName(bot);
-            failed.outcome = "stuck";
-            failed.phase = "unknown";
-            failed.error = reason;
-            return failed.ToJson() + "\n";
-        },
-        [&](int index, const std::string& line) {
-            std::cout << line << std::flush;
-            std::uint64_t seed = 0;
-            LevelSummary& summary = summaries[battle(index, seed)];
-            Tally(line, summary);
-            anyStuck = anyStuck || line.find("\"outcome\": \"stuck\"") != std::string::npos;
-        });
+            const int level = battle(f.index, seed);
+            memory << "{\"process\": " << f.process << ", \"battles\": " << f.jobsRun
+                   << ", \"level\": " << level << ", \"seed\": " << seed
+                   << ", \"resident_bytes\": " << f.residentBytes << ", \"heap_bytes\": " << f.heapBytes
+                   << "}\n"
+                   << std::flush;
+        };
+        sim::ProcessPool::RunLongLived(LongLivedPlan(static_cast<int>(levels.size()), sim.seeds, jobs), play,
+                                       failure, sink, footprint);
+    }
     std::fprintf(stderr, "level  battles  win rate  median turns  median game s  stuck\n");
     for (const auto& [level, s] : summaries) {
         std::fprintf(stderr, "%5d  %7d  %7.0f%%  %12d  %13.1f  %5d\n", level, s.battles,

@@ -158,14 +158,18 @@ std::unique_ptr<BattleSystem::Battle> Game::CreateBattle() {
                 pointsScore.OnBallThrowStart(ball, result);
             });
     };
-    _currentEnemyTeam = _gameDependencies.TeamFactory.CreateEnemyTeam(enemyBastion);
+    Teams::TeamFactory& teams = _gameDependencies.TeamFactory;
+    _currentEnemyTeam =
+        teams.CreateEnemyTeam(enemyBastion, level.EnemySettings.Over(teams.EnemyTeamSettings()));
     followThrows(*_currentEnemyTeam);
     _currentPlayerTeam = _gameDependencies.TeamFactory.CreatePlayerTeam(playerBastion);
     followThrows(*_currentPlayerTeam);
     // The enemy team is made first, but the player's team stands first and so moves first.
-    const std::vector<Teams::ITeam*> teams{_currentPlayerTeam.get(), _currentEnemyTeam.get()};
-    return _gameDependencies.BattleFactory.CreateBattle(teams, level.LauncherSpawnpoint, *_currentPlayerTeam,
-                                                        gameScreen.Displays());
+    const std::vector<Teams::ITeam*> order{_currentPlayerTeam.get(), _currentEnemyTeam.get()};
+    std::unique_ptr<BattleSystem::Battle> battle = _gameDependencies.BattleFactory.CreateBattle(
+        order, level.LauncherSpawnpoint, *_currentPlayerTeam, gameScreen.Displays());
+    battle->SetPointsManager(level.PointsManager);
+    return battle;
 }
 
 void Game::OnBattleAttackStarted(Bastions::IBastion&, Bastions::IBastion&) {

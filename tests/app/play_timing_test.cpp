@@ -41,15 +41,24 @@ TEST(PlayTimingTest, LogsStartUpTheFirstFrameAndEachLoadWithItsLongFrames) {
     EXPECT_EQ(log.Count(LogLevel::Log, "timing: scene 'scenes/small.json' loaded"), 1);
     timing.Frame(t0, t0 + 40ms);
     EXPECT_EQ(log.Count(LogLevel::Log, "timing: load of"), 0) << "its objects start in the next frame";
+    EXPECT_EQ(log.Count(LogLevel::Log, "timing: the game on screen"), 0);
     timing.Frame(t0, t0 + 35ms);
     EXPECT_EQ(log.Count(LogLevel::Log, "timing: load of scenes/small.json"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Log, "timing: the game on screen"), 1);
     EXPECT_EQ(log.Count(LogLevel::Log, "3 frames while loading, the longest 40.0 ms, 2 over 33.0 ms"), 1);
 
-    // Frames without a load are not counted in one.
+    // Frames without a load are not counted in one; a later load is not the game's start.
     timing.Frame(t0, t0 + 50ms);
     EXPECT_EQ(log.Count(LogLevel::Log, "timing: load of"), 1);
+    loader.LoadSceneAsync({"scenes/small.json"}, 0, [](const platform::SceneLoadResult&) {});
+    timing.Frame(t0, t0 + 5ms);
+    app.Step(2);
+    timing.Frame(t0, t0 + 5ms);
+    timing.Frame(t0, t0 + 5ms);
+    EXPECT_EQ(log.Count(LogLevel::Log, "timing: load of scenes/small.json"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Log, "timing: the game on screen"), 1);
     timing.Summary();
-    EXPECT_EQ(log.Count(LogLevel::Log, "timing: 5 frames: median 35.0 ms, p99 50.0 ms, longest 50.0 ms"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Log, "timing: 8 frames: median 20.0 ms, p99 50.0 ms, longest 50.0 ms"), 1);
     EXPECT_EQ(log.Count(LogLevel::Log, "timing: first frame"), 1);
 }
 

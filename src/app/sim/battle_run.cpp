@@ -1,6 +1,7 @@
 #include "app/sim/battle_run.h"
 
 #include "app/game_session.h"
+#include "app/sim/cached_find.h"
 
 #include <chrono>
 #include <cmath>
@@ -171,13 +172,16 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
     try {
         GameSession session(world, contentRoot, store, analytics, nullptr, level - 1);
         world.CreateObjectIn(world.GameScene(), "Bot").AddComponent<Bot>().Initialize(bot, seed);
+        // The session's own search walks every object; the composition root stays put.
+        CachedFind<Core::GameInstaller> installer;
         Core::BattleSystem::Battle* watched = nullptr;
         std::string winner;
         bool won = false;
         while (world.Time().time < maxGameSeconds) {
             app.Step(1);
             if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
-            game = session.Game();
+            Core::GameInstaller* root = installer.Get(world);
+            game = root != nullptr ? root->Game() : nullptr;
             Core::BattleSystem::Battle* current = game != nullptr ? game->CurrentBattle() : nullptr;
             if (current != nullptr && current != watched) {
                 watched = current;

@@ -35,10 +35,6 @@ constexpr float kArcGravity = 10.0f;
 /// How far off the aimer lets go, as a share of the drag it found.
 constexpr float kAimSpread = 0.07f;
 
-platform::CameraStateAnimator* Animator(platform::World& world) {
-    return world.FindObjectOfType<platform::CameraStateAnimator>();
-}
-
 Core::Teams::Player::PlayerBastionShootSlingshotInput* AimingSurface(platform::World& world) {
     return world.FindObjectOfType<Core::Teams::Player::PlayerBastionShootSlingshotInput>();
 }
@@ -51,12 +47,16 @@ void Bot::Initialize(Kind kind, std::uint64_t seed) {
 }
 
 std::string Bot::CameraState(platform::World& world) {
-    platform::CameraStateAnimator* animator = Animator(world);
+    auto* animator = world.FindObjectOfType<platform::CameraStateAnimator>();
     return animator != nullptr ? animator->CurrentState() : std::string();
 }
 
+platform::CameraStateAnimator* Bot::Animator() const {
+    return _animator.Get(GetWorld());
+}
+
 Core::Game* Bot::FindGame() const {
-    auto* installer = GetWorld().FindObjectOfType<Core::GameInstaller>();
+    Core::GameInstaller* installer = _installer.Get(GetWorld());
     return installer != nullptr ? installer->Game() : nullptr;
 }
 
@@ -67,13 +67,13 @@ bool Bot::PlayersTurn() const {
 }
 
 bool Bot::ViewSettled() const {
-    platform::CameraStateAnimator* animator = Animator(GetWorld());
+    platform::CameraStateAnimator* animator = Animator();
     return animator != nullptr && animator->BlendProgress() >= 1.0f && _settledSince >= 0.0 &&
            Time().time - _settledSince >= kSettleSeconds;
 }
 
 void Bot::Update() {
-    platform::CameraStateAnimator* animator = Animator(GetWorld());
+    platform::CameraStateAnimator* animator = Animator();
     if (animator == nullptr) return;
     if (animator->BlendProgress() < 1.0f) {
         _settledSince = -1.0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/cached_find.h"
 #include "platform/base/event.h"
 #include "platform/math/random.h"
 #include "platform/math/vec2.h"
@@ -12,6 +13,10 @@
 
 namespace Core {
 class Game;
+class GameInstaller;
+}  // namespace Core
+namespace platform {
+class CameraStateAnimator;
 }
 
 namespace app::sim {
@@ -47,6 +52,7 @@ public:
 private:
     enum class Step { Watch, Aiming };
 
+    platform::CameraStateAnimator* Animator() const;
     Core::Game* FindGame() const;
     bool PlayersTurn() const;
     bool ViewSettled() const;
@@ -57,6 +63,9 @@ private:
     bool ReadLanding(platform::Vec3 target, float& landingX) const;
     platform::Vec2 ToScreen(platform::Vec3 world) const;
 
+    // Asked for several times a frame; both live as long as the game scene.
+    CachedFind<platform::CameraStateAnimator> _animator;
+    CachedFind<Core::GameInstaller> _installer;
     platform::Event<platform::Vec2, platform::Vec2> _drags;
     Kind _kind = Kind::Aimer;
     platform::Random _random;

@@ -9,9 +9,16 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "platform/services/heap_stats.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace app::sim {
 
@@ -85,7 +92,170 @@ std::string Reason(int status) {
     return "the battle's process ended without an answer";
 }
 
+/// A long-lived process and the jobs it still owes.
+struct Worker {
+    int process = 0;
+    std::vector<int> jobs;
+    std::size_t answered = 0;
+    int jobsRun = 0;
+    pid_t pid = -1;
+    int readFd = -1;
+    std::string pending;
+};
+
+/// One answer of a long-lived process: a header line "index resident heap size", then the
+/// output's bytes.
+std::string Record(int index, const std::string& output) {
+    return std::to_string(index) + " " + std::to_string(ProcessPool::ResidentBytes()) + " " +
+           std::to_string(platform::HeapStats::UsedBytes()) + " " + std::to_string(output.size()) + "\n" +
+           output;
+}
+
+[[noreturn]] void RunLongLivedChild(const Worker& worker, int writeFd, const ProcessPool::Job& job) {
+    for (std::size_t i = worker.answered; i < worker.jobs.size(); ++i) {
+        const int index = worker.jobs[i];
+        std::string output;
+        try {
+            output = job(index);
+        } catch (const std::exception& e) {
+            // An empty answer stands for a failure; the process goes on with the next job.
+            std::fprintf(stderr, "job %d: %s\n", index, e.what());
+        }
+        WriteAll(writeFd, Record(index, output));
+    }
+    ::close(writeFd);
+#if defined(__SANITIZE_ADDRESS__)
+    // `_exit` skips the leak check that runs at exit; what many battles left behind shows here.
+    const int leaked = __lsan_do_recoverable_leak_check();
+#else
+    const int leaked = 0;
+#endif
+    std::fflush(nullptr);
+    ::_exit(leaked != 0 ? 1 : 0);
+}
+
+bool StartLongLived(Worker& worker, const ProcessPool::Job& job) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        RunLongLivedChild(worker, fds[1], job);
+    }
+    ::close(fds[1]);
+    worker.pid = pid;
+    worker.readFd = fds[0];
+    worker.pending.clear();
+    worker.jobsRun = 0;
+    return true;
+}
+
+/// Takes every whole answer out of the worker's buffer.
+void TakeAnswers(Worker& worker, std::map<int, std::string>& done, const ProcessPool::Failure& failure,
+                 const ProcessPool::FootprintSink& footprint) {
+    for (;;) {
+        const std::size_t eol = worker.pending.find('\n');
+        if (eol == std::string::npos) return;
+        long long index = 0;
+        unsigned long long resident = 0;
+        unsigned long long heap = 0;
+        unsigned long long size = 0;
+        if (std::sscanf(worker.pending.c_str(), "%lld %llu %llu %llu", &index, &resident, &heap, &size) != 4)
+            return;
+        if (worker.pending.size() < eol + 1 + size) return;
+        std::string output = worker.pending.substr(eol + 1, size);
+        worker.pending.erase(0, eol + 1 + size);
+        ++worker.answered;
+        ++worker.jobsRun;
+        const int job = static_cast<int>(index);
+        done[job] = output.empty() ? failure(job, "the battle gave no answer") : std::move(output);
+        if (footprint) footprint({worker.process, worker.jobsRun, job, resident, heap});
+    }
+}
+
 }  // namespace
+
+std::size_t ProcessPool::ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const Job& job,
+                               const Failure& failure, const Sink& sink, const FootprintSink& footprint) {
+    std::vector<Worker> workers;
+    for (const std::vector<int>& jobs : plan) {
+        if (jobs.empty()) continue;
+        Worker& worker = workers.emplace_back();
+        worker.process = static_cast<int>(workers.size()) - 1;
+        worker.jobs = jobs;
+    }
+    int nextProcess = static_cast<int>(workers.size());
+    std::map<int, std::string> done;
+    int nextToSink = 0;
+    auto flush = [&] {
+        while (done.count(nextToSink) != 0) {
+            sink(nextToSink, done[nextToSink]);
+            done.erase(nextToSink);
+            ++nextToSink;
+        }
+    };
+    auto start = [&](Worker& worker) {
+        // A process that cannot start answers nothing: its jobs are failures, in order.
+        if (StartLongLived(worker, job)) return;
+        for (; worker.answered < worker.jobs.size(); ++worker.answered) {
+            const int index = worker.jobs[worker.answered];
+            done[index] = failure(index, "could not start a process for the battle");
+        }
+    };
+    for (Worker& worker : workers) start(worker);
+    for (;;) {
+        std::vector<pollfd> polled;
+        std::vector<Worker*> owners;
+        for (Worker& w : workers) {
+            if (w.readFd < 0) continue;
+            polled.push_back({w.readFd, POLLIN, 0});
+            owners.push_back(&w);
+        }
+        if (polled.empty()) break;
+        while (::poll(polled.data(), polled.size(), -1) < 0 && errno == EINTR) {
+        }
+        for (std::size_t i = 0; i < polled.size(); ++i) {
+            if (polled[i].revents == 0) continue;
+            Worker& worker = *owners[i];
+            char buffer[65536];
+            ssize_t n = ::read(worker.readFd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                worker.pending.append(buffer, static_cast<std::size_t>(n));
+                TakeAnswers(worker, done, failure, footprint);
+                continue;
+            }
+            ::close(worker.readFd);
+            worker.readFd = -1;
+            int status = 0;
+            while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (worker.answered >= worker.jobs.size()) continue;
+            // The job it was running died with it; a fresh process plays the rest.
+            const int lost = worker.jobs[worker.answered++];
+            done[lost] = failure(lost, Reason(status));
+            if (worker.answered < worker.jobs.size()) {
+                worker.process = nextProcess++;
+                start(worker);
+            }
+        }
+        flush();
+    }
+}
 
 void ProcessPool::Run(int count, int jobs, const Job& job, const Failure& failure, const Sink& sink) {
     jobs = std::max(1, jobs);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace app::sim {
 
@@ -18,7 +20,30 @@ public:
     /// Receives each output, in job order, as soon as it and every earlier one are in.
     using Sink = std::function<void(int index, const std::string& output)>;
 
+    /// What a long-lived process measured of itself right after a job: its resident memory
+    /// and the heap in use, in bytes.
+    struct Footprint {
+        int process = 0;
+        /// How many jobs this process had run, this one included.
+        int jobsRun = 0;
+        int index = 0;
+        std::size_t residentBytes = 0;
+        std::size_t heapBytes = 0;
+    };
+    using FootprintSink = std::function<void(const Footprint&)>;
+
+    /// One process per job.
     static void Run(int count, int jobs, const Job& job, const Failure& failure, const Sink& sink);
+
+    /// One long-lived process per list of `plan`, running its jobs one after another in the
+    /// list's order. Outputs still reach `sink` in job order (every index 0..n-1 must appear
+    /// once in the plan). A process that dies loses the job it was running (a failure); a new
+    /// process takes over the rest of its list.
+    static void RunLongLived(const std::vector<std::vector<int>>& plan, const Job& job,
+                             const Failure& failure, const Sink& sink, const FootprintSink& footprint = {});
+
+    /// The process's resident memory in bytes (0 where it cannot be read).
+    static std::size_t ResidentBytes();
 };
 
 }  // namespace app::sim

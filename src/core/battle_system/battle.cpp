@@ -1,5 +1,6 @@
 #include "core/battle_system/battle.h"
 
+#include <memory>
 #include <string>
 
 #include "core/ball_system/i_ball.h"
@@ -19,6 +20,7 @@
 #include "core/battle_system/i_point_collecting_effect.h"
 #include "core/camera_system/camera_controller.h"
 #include "core/points/point_bomb_object.h"
+#include "core/points/points_manager.h"
 #include "core/teams/bastion_shoot_slingshot_result.h"
 #include "core/teams/i_bastion_shoot_slingshot_input.h"
 #include "core/teams/i_team.h"
@@ -96,6 +98,9 @@ void Battle::AddInitialWarriorsToBastion(Teams::ITeam& team) {
 }
 
 void Battle::MakeMove() {
+    // Before the ball exists: the throw starts on the field as the team sees it.
+    if (const std::shared_ptr<Points::PointsManager> field = _pointsManager.lock())
+        field->RefreshIfDepleted();
     Teams::ITeam& team = GetTeam(_currentTeamMove);
     BallSystem::IBall& ball = team.BallFactory().Create();
     team.ThrowBall(ball, Guarded([this](BallSystem::IBall& thrown, const ThrowResult& result) {

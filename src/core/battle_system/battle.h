@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/bastions/attack_terms.h"
@@ -26,6 +27,9 @@ class CameraController;
 }
 namespace Core::FX {
 class FXPlayer;
+}
+namespace Core::Points {
+class PointsManager;
 }
 namespace Core::Teams {
 class BastionShootSlingshotResult;
@@ -69,6 +73,12 @@ public:
     /// Ends the battle's activity in any state: the feeder ignores what is still walking in
     /// and every team is reset. A stopped battle is not started again.
     void Stop();
+
+    /// The level's field: every move starts by refreshing it when the throws have left too
+    /// few points on it (`PointsManager::RefreshIfDepleted`). Held weakly; none by default.
+    void SetPointsManager(std::weak_ptr<Points::PointsManager> pointsManager) {
+        _pointsManager = std::move(pointsManager);
+    }
 
     /// Zero-based index of the team that moves now.
     int CurrentTeamMove() const { return _currentTeamMove; }
@@ -116,6 +126,7 @@ private:
     platform::Ref<Teams::ITeam> _playerTeam;
     IBattleDisplays& _battleDisplays;
     WarriorsFeeder _warriorsFeeder;
+    std::weak_ptr<Points::PointsManager> _pointsManager;
     int _currentTeamMove = 0;
     /// The record whose updates play the collecting effect, and the subscription to it.
     ThrowResult _watchedResult;

@@ -12,11 +12,13 @@ LevelDependencies::LevelDependencies(platform::Vec3 launcherSpawnpoint,
                                      platform::Ref<Bastions::IBastion> playerBastion,
                                      platform::Ref<Bastions::IBastion> enemyBastion,
                                      std::vector<platform::Ref<BallZones::BallZone>> ballZones,
-                                     std::shared_ptr<Points::PointsManager> pointsManager)
+                                     std::shared_ptr<Points::PointsManager> pointsManager,
+                                     LevelEnemySettings enemySettings)
     : LauncherSpawnpoint(launcherSpawnpoint),
       PlayerBastion(std::move(playerBastion)),
       EnemyBastion(std::move(enemyBastion)),
       BallZones(std::move(ballZones)),
-      PointsManager(std::move(pointsManager)) {}
+      PointsManager(std::move(pointsManager)),
+      EnemySettings(enemySettings) {}
 
 }  // namespace Core::LevelEnviroment

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/level_environment/level_enemy_settings.h"
 #include "core/level_switch/i_level_dependencies.h"
 #include "platform/base/ref.h"
 #include "platform/math/vec3.h"
@@ -26,7 +27,8 @@ public:
     LevelDependencies(platform::Vec3 launcherSpawnpoint, platform::Ref<Bastions::IBastion> playerBastion,
                       platform::Ref<Bastions::IBastion> enemyBastion,
                       std::vector<platform::Ref<BallZones::BallZone>> ballZones,
-                      std::shared_ptr<Points::PointsManager> pointsManager);
+                      std::shared_ptr<Points::PointsManager> pointsManager,
+                      LevelEnemySettings enemySettings = {});
 
     /// World position of the level's launcher marker when the level was built.
     const platform::Vec3 LauncherSpawnpoint;
@@ -35,6 +37,8 @@ public:
     /// The level's zones, in the order they were found.
     const std::vector<platform::Ref<BallZones::BallZone>> BallZones;
     const std::shared_ptr<Points::PointsManager> PointsManager;
+    /// How this level's enemy throws and aims, over the game's settings.
+    const LevelEnemySettings EnemySettings;
 };
 
 }  // namespace Core::LevelEnviroment

@@ -17,7 +17,8 @@ void LevelInstaller::Reflect(platform::TypeBuilder<LevelInstaller>& type) {
     type.Field("_launcherSpawnpoint", &LevelInstaller::_launcherSpawnpoint)
         .Field("_playerBastion", &LevelInstaller::_playerBastion)
         .Field("_enemyBastion", &LevelInstaller::_enemyBastion)
-        .Field("_pointsManagerInstaller", &LevelInstaller::_pointsManagerInstaller);
+        .Field("_pointsManagerInstaller", &LevelInstaller::_pointsManagerInstaller)
+        .Field("_enemySettings", &LevelInstaller::_enemySettings);
 }
 
 LevelInstaller::~LevelInstaller() = default;
@@ -36,7 +37,8 @@ void LevelInstaller::Initialize(const LevelSwitch::LevelSwitchScene&,
         _pointsManagerInstaller.Create(GetWorld(), _gameDependencies->FXPlayer);
     auto dependencies = std::make_unique<LevelDependencies>(
         launcherPosition, platform::Ref<Bastions::IBastion>(_playerBastion.Get()),
-        platform::Ref<Bastions::IBastion>(_enemyBastion.Get()), std::move(zones), std::move(points));
+        platform::Ref<Bastions::IBastion>(_enemyBastion.Get()), std::move(zones), std::move(points),
+        _enemySettings);
     _level = std::make_unique<LevelEnviroment::Level>(std::move(dependencies), _gameDependencies);
     _level->Start();
 }

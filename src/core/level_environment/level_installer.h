@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/level_environment/level.h"
+#include "core/level_environment/level_enemy_settings.h"
 #include "core/level_switch/i_level_installer.h"
 #include "core/points/points_manager_installer.h"
 #include "platform/base/ref.h"
@@ -43,6 +44,7 @@ private:
     platform::Ref<Bastions::Bastion> _playerBastion;
     platform::Ref<Bastions::Bastion> _enemyBastion;
     Points::PointsManagerInstaller _pointsManagerInstaller;
+    LevelEnemySettings _enemySettings;
     std::unique_ptr<LevelEnviroment::Level> _level;
     GameDependencies* _gameDependencies = nullptr;
 };

@@ -49,6 +49,14 @@ bool PointObject::IsActive() const {
     return GetObject().IsActiveSelf();
 }
 
+bool PointObject::IsOnField() const {
+    if (!IsActive()) return false;
+    for (const auto& collider : _allColliders) {
+        if (const platform::Collider* c = collider.Get(); c != nullptr && c->IsEnabled()) return true;
+    }
+    return false;
+}
+
 void PointObject::SetIsActive(bool active) {
     GetObject().SetActive(active);
     for (const auto& collider : _allColliders) {

@@ -43,6 +43,9 @@ public:
     bool IsActive() const;
     /// Activates or deactivates the point's object and switches every collider with it.
     void SetIsActive(bool active);
+    /// Whether a ball can collect it now: its object is active and a collider of it is on (a
+    /// refresh point growing back is active but has none on).
+    bool IsOnField() const;
     /// Set once the point became a warrior or its throw's record was cleaned.
     bool IsFeeded() const { return _isFeeded; }
     void SetIsFeeded(bool feeded) { _isFeeded = feeded; }

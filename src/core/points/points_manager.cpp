@@ -1,10 +1,14 @@
 #include "core/points/points_manager.h"
 
+#include <string>
+
+#include "platform/base/log.h"
+
 namespace Core::Points {
 
 PointsManager::PointsManager(std::vector<platform::Ref<PointObject>> pointsOnLevels,
-                             const Core::FX::FXPlayer& fxPlayer)
-    : _pointsOnScene(std::move(pointsOnLevels)) {
+                             const Core::FX::FXPlayer& fxPlayer, float refreshAtShare)
+    : _pointsOnScene(std::move(pointsOnLevels)), _refreshAtShare(refreshAtShare) {
     for (const auto& ref : _pointsOnScene) {
         PointObject* point = ref.Get();
         if (point == nullptr) continue;
@@ -25,6 +29,25 @@ void PointsManager::Refresh() {
     for (const auto& ref : points) {
         if (PointObject* point = ref.Get()) point->Refresh();
     }
+}
+
+int PointsManager::PointsOnField() const {
+    int count = 0;
+    for (const auto& ref : _pointsOnScene) {
+        if (const PointObject* point = ref.Get(); point != nullptr && point->IsOnField()) ++count;
+    }
+    return count;
+}
+
+bool PointsManager::RefreshIfDepleted() {
+    if (_pointsOnScene.empty()) return false;
+    const int left = PointsOnField();
+    const int all = static_cast<int>(_pointsOnScene.size());
+    if (static_cast<float>(left) > _refreshAtShare * static_cast<float>(all)) return false;
+    platform::Log::Info("Field refreshed: " + std::to_string(left) + " of " + std::to_string(all) +
+                        " points were left");
+    Refresh();
+    return true;
 }
 
 }  // namespace Core::Points

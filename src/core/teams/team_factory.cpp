@@ -44,15 +44,21 @@ std::shared_ptr<ITeam> TeamFactory::CreatePlayerTeam(Bastions::IBastion& bastion
 }
 
 std::shared_ptr<ITeam> TeamFactory::CreateEnemyTeam(Bastions::IBastion& bastion) {
+    return CreateEnemyTeam(bastion, _enemyTeamSettings);
+}
+
+std::shared_ptr<ITeam> TeamFactory::CreateEnemyTeam(Bastions::IBastion& bastion,
+                                                    const Enemy::EnemyTeamSettings& settings) {
     TeamData& data = _enemyTeamPrefab->TeamData();
     data.BallFactory().Initalize(_world, _fxPlayer);
     platform::SceneObject& object = _world.CreateObject("");
     auto& team = object.AddComponent<Enemy::EnemyTeam>();
     std::shared_ptr<Enemy::EnemyTeamLauncherInput> launcherInput = CreateEnemyTeamLauncherInput();
-    std::shared_ptr<IBastionShootSlingshotInput> aimingInput = CreateEnemyBastionShootSlinshotInput(bastion);
+    auto aimingInput = std::make_shared<Enemy::EnemyBastionShootSlingshotInput>(NextSeed());
+    aimingInput->SetRandomBias(settings.RandomBias());
     std::shared_ptr<TeamData> shared(_enemyTeamPrefab, &data);
     team.Initialize(std::move(shared), std::move(launcherInput), std::move(aimingInput),
-                    platform::Ref<Bastions::IBastion>(&bastion), _enemyTeamSettings);
+                    platform::Ref<Bastions::IBastion>(&bastion), settings);
     // The scene owns the component. The handle's deleter only removes the team's object if the
     // battle drops it without resetting it; after `ResetSelf` the object is gone already.
     platform::Ref<platform::SceneObject> objectRef(&object);
@@ -69,7 +75,9 @@ std::shared_ptr<Enemy::EnemyTeamLauncherInput> TeamFactory::CreateEnemyTeamLaunc
 
 std::shared_ptr<IBastionShootSlingshotInput> TeamFactory::CreateEnemyBastionShootSlinshotInput(
     Bastions::IBastion&) {
-    return std::make_shared<Enemy::EnemyBastionShootSlingshotInput>(NextSeed());
+    auto input = std::make_shared<Enemy::EnemyBastionShootSlingshotInput>(NextSeed());
+    input->SetRandomBias(_enemyTeamSettings.RandomBias());
+    return input;
 }
 
 }  // namespace Core::Teams

@@ -41,11 +41,18 @@ public:
     /// The enemy's team: a component on a new scene object of its own. The handle does not own
     /// it; the team's `ResetSelf` destroys its object, after which the handle must be dropped.
     std::shared_ptr<ITeam> CreateEnemyTeam(Bastions::IBastion& bastion);
+    /// The same with the settings of one level in place of the factory's own.
+    std::shared_ptr<ITeam> CreateEnemyTeam(Bastions::IBastion& bastion,
+                                           const Enemy::EnemyTeamSettings& settings);
     /// The enemy's drag input, always over a field 10 units wide.
     std::shared_ptr<Enemy::EnemyTeamLauncherInput> CreateEnemyTeamLauncherInput();
-    /// The enemy's shot aiming with its construction defaults; the bastion is not consulted.
+    /// The enemy's shot aiming with its construction defaults but for the spread of the
+    /// factory's settings; the bastion is not consulted.
     std::shared_ptr<IBastionShootSlingshotInput> CreateEnemyBastionShootSlinshotInput(
         Bastions::IBastion& bastion);
+
+    /// The enemy's settings authored with the factory.
+    const Enemy::EnemyTeamSettings& EnemyTeamSettings() const { return _enemyTeamSettings; }
 
     TeamPrefab& PlayerTeamPrefab() const { return *_playerTeamPrefab; }
     TeamPrefab& EnemyTeamPrefab() const { return *_enemyTeamPrefab; }

@@ -45,6 +45,10 @@ std::string Positive(const ContentValue& value) {
     return AllNumbers(value, [](double v) { return v > 0.0; }) ? "" : "must be more than zero";
 }
 
+std::string Fraction(const ContentValue& value) {
+    return AllNumbers(value, [](double v) { return v >= 0.0 && v <= 1.0; }) ? "" : "must lie between 0 and 1";
+}
+
 std::string NotEmpty(const ContentValue& value) {
     switch (value.kind) {
         case FieldKind::List:

@@ -14,6 +14,8 @@ namespace platform::FieldRules {
 std::string NotNegative(const ContentValue& value);
 /// Numbers must be more than zero.
 std::string Positive(const ContentValue& value);
+/// Numbers must lie in [0, 1].
+std::string Fraction(const ContentValue& value);
 /// A list, a string or an asset path must not be empty; a reference must name a target.
 std::string NotEmpty(const ContentValue& value);
 

@@ -12,6 +12,8 @@ WindowApp::WindowApp(const WindowOptions& window, RendererSettings renderer) {
     renderer.dialect = window_->Dialect();
     SyncScreenSize();
     renderer_ = std::make_unique<Renderer>(world_, std::move(renderer));
+    // Before the first frame: the game's first frames would otherwise build the driver's code.
+    renderer_->WarmUp();
     events_ = std::make_unique<WindowEvents>(world_, window_->Id(), [this] {
         return PointerMapping{window_->Size(), window_->DrawableSize()};
     });

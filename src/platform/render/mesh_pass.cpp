@@ -258,6 +258,7 @@ void MeshPass::DrawOpaque(const RenderView& view, const LightSetup& light, Rende
         meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), opaqueRanges_[mesh].first,
                                      opaqueRanges_[mesh].count);
         ++stats.drawCalls;
+        stats.meshTriangles += static_cast<int>(meshes_[mesh]->IndexCount() / 3 * opaqueRanges_[mesh].count);
     }
 }
 
@@ -273,6 +274,7 @@ void MeshPass::DrawTransparent(const RenderView& view, const LightSetup& light, 
     for (const auto& [slot, range] : transparentRuns_) {
         meshes_[slot]->DrawInstanced(instanceBuffer_.Id(), range.first, range.count);
         ++stats.drawCalls;
+        stats.meshTriangles += static_cast<int>(meshes_[slot]->IndexCount() / 3 * range.count);
     }
     glDepthMask(GL_TRUE);
 }

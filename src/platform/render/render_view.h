@@ -43,6 +43,8 @@ struct RenderStats {
     /// Whether the shadow map was drawn again this frame (it is kept while nothing in it moves).
     bool shadowMapDrawn = false;
     int drawCalls = 0;
+    /// Mesh triangles drawn into the picture (the shadow map's not counted).
+    int meshTriangles = 0;
     int uiTriangles = 0;
     int glyphs = 0;
     int particles = 0;
@@ -53,7 +55,9 @@ struct RenderStats {
         double prepare = 0;  // gathering, culling and uploading the meshes, building the UI
         double shadows = 0;
         double opaque = 0;  // clear and opaque meshes
-        double rest = 0;    // sky, lines, see-through meshes, particles
+        double sky = 0;
+        double rest = 0;  // lines and see-through meshes
+        double particles = 0;
         double ui = 0;
     } passMs;
 };

@@ -12,6 +12,7 @@
 #include "platform/render/light.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/render_environment.h"
+#include "platform/render/render_warm_up_scene.h"
 #include "platform/render/shader_sources.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -101,14 +102,14 @@ RenderView Renderer::ViewOf(const Camera& camera, int width, int height) {
     return view;
 }
 
-LightSetup Renderer::GatherLight() const {
+LightSetup Renderer::GatherLight(World& world) {
     LightSetup setup;
-    const RenderEnvironment* environment = world_.FindObjectOfType<RenderEnvironment>();
+    const RenderEnvironment* environment = world.FindObjectOfType<RenderEnvironment>();
     setup.ambientSky =
         Rgb(environment != nullptr ? environment->AmbientSky() : RenderEnvironment::kDefaultAmbientSky);
     setup.ambientGround =
         Rgb(environment != nullptr ? environment->AmbientGround() : RenderEnvironment::kDefaultAmbientGround);
-    const Light* light = world_.FindObjectOfType<Light>();
+    const Light* light = world.FindObjectOfType<Light>();
     if (light == nullptr) return setup;
     setup.toLight = -light->GetObject().Forward().Normalized();
     setup.color = Rgb(light->GetColor()) * light->Intensity();
@@ -118,8 +119,8 @@ LightSetup Renderer::GatherLight() const {
     return setup;
 }
 
-void Renderer::DrawSky(const RenderView& view) {
-    const RenderEnvironment* environment = world_.FindObjectOfType<RenderEnvironment>();
+void Renderer::DrawSky(World& world, const RenderView& view) {
+    const RenderEnvironment* environment = world.FindObjectOfType<RenderEnvironment>();
     if (environment == nullptr) return;
     sky_.Use();
     sky_.Set("uInverseViewProjection", view.viewProjection.Inverse());
@@ -159,24 +160,30 @@ void Renderer::WaitForFrameInFlight() {
 
 void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     WaitForFrameInFlight();
+    DrawWorld(world_, framebuffer, width, height);
+    fences_[static_cast<std::size_t>(nextFence_)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    nextFence_ = (nextFence_ + 1) % kFramesInFlight;
+}
+
+void Renderer::DrawWorld(World& world, unsigned framebuffer, int width, int height) {
     stats_ = {};
     RenderStats::PassTimes& ms = stats_.passMs;
     if (settings_.timePasses) {
         glFinish();
         lapStart_ = std::chrono::steady_clock::now();
     }
-    const Camera* camera = Camera::Main(world_);
+    const Camera* camera = Camera::Main(world);
     std::optional<RenderView> view;
     LightSetup light;
     if (camera != nullptr) {
         view = ViewOf(*camera, width, height);
-        light = GatherLight();
-        meshes_.Prepare(world_, *view, light, stats_);
+        light = GatherLight(world);
+        meshes_.Prepare(world, *view, light, stats_);
         Lap(ms.prepare);
         meshes_.DrawShadows(stats_);
         Lap(ms.shadows);
     }
-    ui_.Build(world_, sprites_, stats_);
+    ui_.Build(world, sprites_, stats_);
     Lap(ms.prepare);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -188,25 +195,36 @@ void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     if (view) meshes_.DrawOpaque(*view, light, stats_);
     Lap(ms.opaque);
     if (view) {
-        DrawSky(*view);
-        lines_.Draw(world_, *view, stats_);
+        DrawSky(world, *view);
+        Lap(ms.sky);
+        lines_.Draw(world, *view, stats_);
         meshes_.DrawTransparent(*view, light, stats_);
-        particles_.Draw(world_, *view, sprites_, stats_);
+        Lap(ms.rest);
+        particles_.Draw(world, *view, sprites_, stats_);
+        Lap(ms.particles);
     }
-    Lap(ms.rest);
     ui_.Draw(width, height, stats_);
     Lap(ms.ui);
-    fences_[static_cast<std::size_t>(nextFence_)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    nextFence_ = (nextFence_ + 1) % kFramesInFlight;
+}
+
+void Renderer::WarmUp() {
+    World scratch;
+    RenderWarmUpScene::Build(scratch);
+    const RenderTarget target = CurrentTarget();
+    DrawWorld(scratch, target.framebuffer, target.width, target.height);
+    // The warm-up's picture is never shown: the next frame clears it.
+    glFinish();
+}
+
+Renderer::RenderTarget Renderer::CurrentTarget() const {
+    if (target_ != nullptr) return {target_->Framebuffer(), target_->Width(), target_->Height()};
+    const Screen& screen = world_.Service<Screen>();
+    return {0, screen.Width(), screen.Height()};
 }
 
 void Renderer::Render() {
-    if (target_ != nullptr) {
-        DrawFrame(target_->Framebuffer(), target_->Width(), target_->Height());
-        return;
-    }
-    const Screen& screen = world_.Service<Screen>();
-    DrawFrame(0, screen.Width(), screen.Height());
+    const RenderTarget target = CurrentTarget();
+    DrawFrame(target.framebuffer, target.width, target.height);
 }
 
 }  // namespace platform

@@ -51,6 +51,12 @@ public:
     void SetTarget(const OffscreenTarget* target) { target_ = target; }
     /// Draws the frame into framebuffer `framebuffer` of `width`×`height` pixels.
     void DrawFrame(unsigned framebuffer, int width, int height);
+    /// Draws a small scene with one of every kind of thing the renderer draws (lit, shadowed and
+    /// see-through meshes, sky, strips, lines, particles, images, text) into the current target
+    /// and waits for it. A software driver builds its shader code for each new combination of
+    /// state when it is first drawn, which would otherwise make the game's first frames long;
+    /// start-up calls this once, before the first frame. `Stats` then tell what it drew.
+    void WarmUp();
     /// What the last frame drew.
     const RenderStats& Stats() const { return stats_; }
 
@@ -65,8 +71,15 @@ public:
     void Render() override;
 
 private:
-    void DrawSky(const RenderView& view);
-    LightSetup GatherLight() const;
+    struct RenderTarget {
+        unsigned framebuffer;
+        int width;
+        int height;
+    };
+    RenderTarget CurrentTarget() const;
+    void DrawWorld(World& world, unsigned framebuffer, int width, int height);
+    void DrawSky(World& world, const RenderView& view);
+    static LightSetup GatherLight(World& world);
     /// With `timePasses` on, waits for the GPU and adds the time since the last lap to `pass`.
     void Lap(double& pass);
     /// Keeps the CPU at most `kFramesInFlight` frames ahead of the GPU: without it a software

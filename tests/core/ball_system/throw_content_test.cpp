@@ -68,8 +68,10 @@ TEST(ThrowContent, ValidateListsEveryBrokenBallSlingshotAndTeamAsset) {
           "team.json:/fields/_teamData/_ballFactory/_settings/_ballCollisionFXName: '_ballCollisionFXName' "
           "must not be empty"}},
         {"installer.json",
-         R"({"type": "data", "record": "TeamFactoryInstaller", "fields": {"_enemyTeamSettings": {"_throwBallDelay": -1}}})",
+         R"({"type": "data", "record": "TeamFactoryInstaller", "fields": {"_enemyTeamSettings": {"_throwBallDelay": -1,
+             "_randomBias": 1.5}}})",
          {"installer.json:/fields/_enemyTeamSettings/_throwBallDelay: '_throwBallDelay' must not be negative",
+          "installer.json:/fields/_enemyTeamSettings/_randomBias: '_randomBias' must lie between 0 and 1",
           "installer.json:: TeamFactoryInstaller needs its field '_enemyTeamPrefab'",
           "installer.json:: TeamFactoryInstaller needs its field '_playerTeamPrefab'"}},
     };

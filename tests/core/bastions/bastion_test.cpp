@@ -19,8 +19,8 @@ namespace {
 
 using platform::Vec3;
 
-// The Outpost's slots, in the order its design reads: the tower's top row ("sbss", y = 6),
-// then the wall's ("xsss", y = 4). The bastion stands at x = -25 and is 8 blocks wide.
+// The Outpost's slots, in the order its design reads: the tower's top row ("sbss", y = 5),
+// then the wall's ("xsss", y = 3). The bastion stands at x = -25 and is 8 blocks wide.
 constexpr float kLeft = -29.0f;
 
 class BastionGarrison : public BastionWorld {};
@@ -32,9 +32,9 @@ TEST_F(BastionGarrison, FillsSlotsInPartOrderAndNeverIntoASlotOfAnotherType) {
     int countChanges = 0;
     bastion.WarriorsCountChanged().Subscribe([&](Core::Bastions::IBastion&) { ++countChanges; });
 
-    const std::vector<Vec3> stickmanSlots = {{kLeft + 0.5f, 6, 0}, {kLeft + 2.5f, 6, 0},
-                                             {kLeft + 3.5f, 6, 0}, {kLeft + 5.5f, 4, 0},
-                                             {kLeft + 6.5f, 4, 0}, {kLeft + 7.5f, 4, 0}};
+    const std::vector<Vec3> stickmanSlots = {{kLeft + 0.5f, 5, 0}, {kLeft + 2.5f, 5, 0},
+                                             {kLeft + 3.5f, 5, 0}, {kLeft + 5.5f, 3, 0},
+                                             {kLeft + 6.5f, 3, 0}, {kLeft + 7.5f, 3, 0}};
     for (const Vec3& slot : stickmanSlots) {
         ASSERT_TRUE(bastion.HasFreeSpawnpoints(WarriorType::Stickman));
         ExpectVec(bastion.GetFreeSpawnpoint(WarriorType::Stickman).Position(), slot);
@@ -62,7 +62,7 @@ TEST_F(BastionGarrison, FillsSlotsInPartOrderAndNeverIntoASlotOfAnotherType) {
 
     TestWarrior& big = MakeWarrior(WarriorType::BigStickman);
     bastion.AddWarrior(big);
-    ExpectVec(big.GetObject().Position(), {kLeft + 1.5f, 6, 0});
+    ExpectVec(big.GetObject().Position(), {kLeft + 1.5f, 5, 0});
     EXPECT_THROW(bastion.AddWarrior(MakeWarrior(WarriorType::BigStickman)),
                  platform::ArgumentOutOfRangeError);
 
@@ -83,7 +83,7 @@ TEST_F(BastionGarrison, TurnsWarriorsToTheBastionsDefaultRotation) {
     ExpectVec(enemy.WarriorsDefaultRotation(), {0, 180, 0});
     EXPECT_LT(platform::Quat::Angle(warrior.GetObject().Rotation(), platform::Quat::Euler(0, 180, 0)), 0.01f);
     // The enemy's copy is mirrored: its first slot is on the far right of the tower.
-    ExpectVec(warrior.GetObject().Position(), {25 + 3.5f, 6, 0});
+    ExpectVec(warrior.GetObject().Position(), {25 + 3.5f, 5, 0});
 }
 
 TEST_F(BastionGarrison, ADeadWarriorFreesItsSlotOnceAndABarrelCountsAsGarrison) {
@@ -111,7 +111,7 @@ TEST_F(BastionGarrison, ADeadWarriorFreesItsSlotOnceAndABarrelCountsAsGarrison) 
 
     TestWarrior& replacement = MakeWarrior(WarriorType::Stickman);
     bastion.AddWarrior(replacement);
-    ExpectVec(replacement.GetObject().Position(), {kLeft + 0.5f, 6, 0});
+    ExpectVec(replacement.GetObject().Position(), {kLeft + 0.5f, 5, 0});
 
     second.Die();
     replacement.Die();
@@ -155,7 +155,7 @@ TEST_F(BastionHealth, IsTheMeanOfItsPartsAndTheAttackPointFollowsThePartsStillSt
     BastionPart& wall = *bastion.Parts()[1].Get();
     ExpectVec(bastion.GetBastionAttackPoint(),
               (tower.VulnerablePosition() + wall.VulnerablePosition()) / 2.0f);
-    ExpectVec(tower.VulnerablePosition(), {kLeft + 2, 5.5f, 0});
+    ExpectVec(tower.VulnerablePosition(), {kLeft + 2, 4.5f, 0});
 
     std::vector<float> reported;
     bastion.HealthChanged().Subscribe(

@@ -28,6 +28,7 @@
 #include "core/fx/fx_installer.h"
 #include "core/fx/fx_player.h"
 #include "core/points/point_object.h"
+#include "core/points/points_manager.h"
 #include "core/teams/i_bastion_shoot_slingshot_input.h"
 #include "core/teams/i_team.h"
 #include "core/teams/team_ball_throw_result.h"
@@ -532,6 +533,41 @@ TEST_F(BattleTest, TheBattleEndsWhenAtMostOneBastionStands) {
         }
         battle->Stop();
     }
+}
+
+TEST_F(BattleTest, AMoveStartsOnARefreshedFieldOnceTheThrowsHaveEmptiedIt) {
+    platform::LogCapture log;
+    Core::Points::PointObject& first = Point("stickman_point");
+    Core::Points::PointObject& second = Point("bomb_point");
+    auto field = std::make_shared<Core::Points::PointsManager>(
+        std::vector<platform::Ref<Core::Points::PointObject>>{&first, &second}, *fxPlayer);
+    battle->SetPointsManager(field);
+    battle->Start();
+
+    // The player's throw takes one point; neither bastion has warriors, so each aim passes the
+    // turn at once.
+    first.SetIsActive(false);
+    Throw(*player, {});
+    player->shot.Shoot({0.6f, 0.8f}, 0.7f);
+    ASSERT_EQ(battle->CurrentTeamMove(), 1);
+    EXPECT_FALSE(first.IsOnField()) << "a point is left: the field stays as it is";
+
+    second.SetIsActive(false);
+    Throw(*enemy, {});
+    enemy->shot.Shoot({-0.5f, 0.5f}, 1.0f);
+    ASSERT_EQ(battle->CurrentTeamMove(), 0);
+    EXPECT_TRUE(first.IsOnField());
+    EXPECT_TRUE(second.IsOnField());
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Log, "Field refreshed: 0 of 2 points were left"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Player throws"), 2);
+
+    // Held weakly: once the level's manager has gone the battle plays on without a field.
+    field.reset();
+    first.SetIsActive(false);
+    second.SetIsActive(false);
+    Throw(*player, {});
+    player->shot.Shoot({0.6f, 0.8f}, 0.7f);
+    EXPECT_FALSE(first.IsOnField());
 }
 
 TEST_F(BattleTest, InitialWarriorsFillFreeStickmanSlotsAndTheSurplusIsDestroyed) {

@@ -116,7 +116,7 @@ TEST_F(WarriorsFeederTest, FeedsOneWarriorAtATimeInCollectionOrderAndPassesOverF
     // The second stickman had no slot: still unfed when the battle is told, cleaned after.
     EXPECT_EQ(feededAtDone, (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(points[2]->IsFeeded());
-    ExpectVec(factory->made[1]->GetObject().Position(), {-29 + 1.5f, 6, 0});
+    ExpectVec(factory->made[1]->GetObject().Position(), {-29 + 1.5f, 5, 0});
 
     app.Step(120);
     EXPECT_EQ(done, 1);

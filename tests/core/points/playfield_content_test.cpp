@@ -74,6 +74,18 @@ TEST(PlayfieldContent, ValidateListsEveryBrokenPointZoneCloudAndIcon) {
          {"stalled_icon.json:/root/components/1/fields/_speedCurve: the speed curve must be greater than 0 "
           "at the "
           "start"}},
+        {"level.json",
+         Template(
+             R"({"type": "LevelInstaller", "fields": {"_pointsManagerInstaller": {"_refreshAtShare": 1.5},
+                      "_enemySettings": {"_throwBallDelay": -2, "_randomBias": -0.5}}})"),
+         {"level.json:/root/components/0/fields/_pointsManagerInstaller/_refreshAtShare: '_refreshAtShare' "
+          "must "
+          "lie between 0 and 1",
+          "level.json:/root/components/0/fields/_enemySettings/_throwBallDelay: '_throwBallDelay' must not "
+          "be "
+          "negative",
+          "level.json:/root/components/0/fields/_enemySettings/_randomBias: '_randomBias' must lie between 0 "
+          "and 1"}},
     };
     testsupport::ExpectValidateListsExactly(planted);
 }

@@ -113,5 +113,57 @@ TEST(PointsManager, InitialisesTheActivePointsAndARefreshPutsThemBackAsInstalled
     EXPECT_FALSE(PointIn(hidden).IsActive());
 }
 
+struct DepletedCase {
+    float refreshAtShare;
+    int collected;  // of the four points
+    bool refreshes;
+};
+
+class DepletedField : public testing::TestWithParam<DepletedCase> {};
+
+// The field comes back when the share of its points still on it has fallen to the authored one
+// (by default only when none is left); above that it is left as the throws left it.
+TEST_P(DepletedField, RefreshesOnlyWhenTheShareLeftIsAtOrBelowTheAuthoredOne) {
+    PointsTestWorld w;
+    std::vector<PointObject*> points;
+    for (int i = 0; i < 4; ++i) {
+        points.push_back(&PointIn(w.Instantiate("templates/points/stickman_point.json", {2.0f * i, -2, 0})));
+    }
+    PointsManagerInstaller installer;
+    installer.SetRefreshAtShare(GetParam().refreshAtShare);
+    auto manager = installer.Create(w.World(), w.FX());
+    TestBall& ball = TestBall::Make(w.World(), {20, 0, 0});
+    for (int i = 0; i < GetParam().collected; ++i) points[i]->OnBallCollided({}, ball);
+    ASSERT_EQ(manager->PointsOnField(), 4 - GetParam().collected);
+
+    EXPECT_EQ(manager->RefreshIfDepleted(), GetParam().refreshes);
+    EXPECT_EQ(manager->PointsOnField(), GetParam().refreshes ? 4 : 4 - GetParam().collected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, DepletedField,
+                         testing::Values(DepletedCase{0.0f, 4, true}, DepletedCase{0.0f, 3, false},
+                                         DepletedCase{0.5f, 2, true}, DepletedCase{0.5f, 1, false},
+                                         DepletedCase{1.0f, 0, true}));
+
+TEST(PointsManager, ARefreshPointGrowingBackIsNotOnTheFieldAndAManagerWithoutPointsNeverRefreshes) {
+    PointsTestWorld w;
+    auto& refresh = PointIn(w.Instantiate("templates/points/refresh_point.json", {0, -4, 0}));
+    PointIn(w.Instantiate("templates/points/stickman_point.json", {3, -4, 0}));
+    auto manager = PointsManagerInstaller{}.Create(w.World(), w.FX());
+    w.app.Step();  // the refresh point is ready on its first frame
+    TestBall& ball = TestBall::Make(w.World(), {20, 0, 0});
+    ball.ToggleFreeze(true);
+    refresh.OnBallCollided({}, ball);
+    EXPECT_TRUE(refresh.IsActive());
+    EXPECT_FALSE(refresh.IsOnField());
+    EXPECT_EQ(manager->PointsOnField(), 1);
+    w.RunFor(17.0);
+    EXPECT_TRUE(refresh.IsOnField());
+    EXPECT_EQ(manager->PointsOnField(), 2);
+
+    PointsTestWorld empty;
+    EXPECT_FALSE(PointsManagerInstaller{}.Create(empty.World(), empty.FX())->RefreshIfDepleted());
+}
+
 }  // namespace
 }  // namespace Core::Points

@@ -10,8 +10,10 @@
 #include "core/bastions/bastion_factory.h"
 #include "core/bastions/warriors/i_warriors_factory.h"
 #include "core/level_environment/ball_zones/ball_respawn_zone.h"
+#include "core/level_environment/level_enemy_settings.h"
 #include "core/points/point_object.h"
 #include "core/points/points_manager_installer.h"
+#include "core/teams/enemy/enemy_bastion_shoot_slingshot_input.h"
 #include "core/teams/enemy/enemy_team.h"
 #include "core/teams/enemy/enemy_team_launcher_input.h"
 #include "core/teams/i_team.h"
@@ -302,6 +304,27 @@ TEST_F(TeamThrows, WithNoDelayTheEnemyStillLaunchesInALaterFrame) {
     EXPECT_EQ(log.started, 0);
     w.app.Step();
     EXPECT_EQ(log.started, 1);
+}
+
+// A level's enemy settings replace the game's where the level authors them; the rest stay the
+// game's. The spread reaches the enemy's aiming, the delay its throws.
+TEST_F(TeamThrows, ALevelsEnemySettingsReplaceTheGamesOnlyWhereAuthored) {
+    const Enemy::EnemyTeamSettings& game = factory->EnemyTeamSettings();
+    struct Case {
+        float delay;  // below zero: not authored
+        float bias;
+    };
+    for (const Case& c : {Case{-1.0f, 0.25f}, Case{0.3f, -1.0f}, Case{0.0f, 0.0f}}) {
+        LevelEnviroment::LevelEnemySettings level;
+        if (c.delay >= 0.0f) level.SetThrowBallDelay(c.delay);
+        if (c.bias >= 0.0f) level.SetRandomBias(c.bias);
+        std::shared_ptr<ITeam> team = factory->CreateEnemyTeam(*enemyBastion, level.Over(game));
+        auto& enemy = dynamic_cast<Enemy::EnemyTeam&>(*team);
+        auto& aiming =
+            dynamic_cast<Enemy::EnemyBastionShootSlingshotInput&>(team->BastionShootSlingshotInput());
+        EXPECT_FLOAT_EQ(enemy.Settings().ThrowBallDelay(), c.delay >= 0.0f ? c.delay : game.ThrowBallDelay());
+        EXPECT_FLOAT_EQ(aiming.RandomBias(), c.bias >= 0.0f ? c.bias : game.RandomBias());
+    }
 }
 
 TEST_F(TeamThrows, ResettingAfterAThrowLeavesTheGoneBallAloneAndRemovesBastionAndSlingshot) {

@@ -139,6 +139,38 @@ TEST_F(RendererTest, ShadowMapIsKeptUntilACasterOrTheLightChanges) {
     EXPECT_TRUE(drawer.Stats().shadowMapDrawn);
 }
 
+// The warm-up draws one of every kind of thing (so that the driver has built its code for each
+// before the game's first frames) and leaves nothing behind: the next frame is the same picture
+// as without it, its shadow map drawn again for its own casters.
+TEST_F(RendererTest, WarmUpDrawsEveryKindOnceAndLeavesTheNextFrameAsItWas) {
+    World world;
+    BoxScene scene(world);
+    OffscreenRenderer renderer(world, kWidth, kHeight);
+    const PixelBuffer before = renderer.Capture();
+    const std::size_t objects = world.FindObjectsOfType<MeshRenderer>().size();
+
+    Renderer& drawer = renderer.GetRenderer();
+    drawer.WarmUp();
+    const RenderStats warm = drawer.Stats();
+    EXPECT_TRUE(warm.shadowMapDrawn);
+    EXPECT_EQ(warm.drawnObjects, 3);  // a box and a plane, a see-through sphere
+    EXPECT_EQ(warm.particles, 2);     // blended and additive
+    EXPECT_EQ(warm.lineSegments, 3);  // a strip, a debug line with and one without depth test
+    EXPECT_GT(warm.glyphs, 0);
+    EXPECT_GT(warm.uiTriangles, warm.glyphs * 2);  // and the images
+
+    const PixelBuffer after = renderer.Capture();
+    EXPECT_TRUE(drawer.Stats().shadowMapDrawn);
+    EXPECT_EQ(drawer.Stats().drawnObjects, 2);
+    EXPECT_EQ(world.FindObjectsOfType<MeshRenderer>().size(), objects);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            differing += Difference(before.At(x, y), after.At(x, y)) > 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RendererTest, DrawsManyObjectsOfOneShapeInOneDraw) {
     World world;
     BoxScene scene(world);

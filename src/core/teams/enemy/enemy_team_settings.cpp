@@ -8,7 +8,9 @@ namespace Core::Teams::Enemy {
 
 void EnemyTeamSettings::Reflect(platform::TypeBuilder<EnemyTeamSettings>& type) {
     type.Field("_throwBallDelay", &EnemyTeamSettings::_throwBallDelay)
-        .Rule(platform::FieldRules::NotNegative);
+        .Rule(platform::FieldRules::NotNegative)
+        .Field("_randomBias", &EnemyTeamSettings::_randomBias)
+        .Rule(platform::FieldRules::Fraction);
 }
 
 }  // namespace Core::Teams::Enemy

@@ -78,8 +78,8 @@ TEST(WarriorContent, BrokenWarriorAndArrowTemplatesAreReportedWithTheirFileAndFi
          R"("_destroyOnDeathTime": 3)", "_selfFeeder"},
         {"templates/warriors/enemy/explosive_barrel.json", R"("_explosionOnArrowDelay": 1,)",
          R"("_explosionOnArrowDelay": -1,)", "/fields/_explosionOnArrowDelay"},
-        {"templates/warriors/player/big_archer.json", R"("_stopAttackDelayRange": [2, 3],)",
-         R"("_stopAttackDelayRange": [2, -3],)", "/fields/_stopAttackDelayRange"},
+        {"templates/warriors/player/big_archer.json", R"("_stopAttackDelayRange": [1, 1.5],)",
+         R"("_stopAttackDelayRange": [1, -1.5],)", "/fields/_stopAttackDelayRange"},
         {"templates/arrows/explosive_arrow.json", R"("_explosionRadius": 3)", R"("_explosionRadius": -3)",
          "/fields/_explosionRadius"},
     };

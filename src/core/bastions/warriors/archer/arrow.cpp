@@ -8,6 +8,7 @@
 #include "core/fx/fx_player.h"
 #include "platform/base/error.h"
 #include "platform/content/field_rules.h"
+#include "platform/fracture/fracture_piece.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quat.h"
 #include "platform/physics/collider.h"
@@ -124,6 +125,10 @@ void Arrow::OnContactStart(const platform::Contact& contact) {
     if (const auto* block = FindOnContact<BastionBlock>(contact)) {
         if (block->IsDestructed() || block->IsDestroyed()) return;
     }
+    // Nor do the pieces of a block that has broken (it is out of place however near its pieces
+    // still lie), nor the other arrows of the volley flying beside this one.
+    if (FindOnContact<platform::FracturePiece>(contact) != nullptr) return;
+    if (FindOnContact<Arrow>(contact) != nullptr) return;
     OnArrowCollision(contact);
 }
 

@@ -80,7 +80,8 @@ TEST_F(ArcherAttack, NocksAtOnceShootsAfterTheStartDelayAndReportsDoneAfterTheHi
         EXPECT_EQ(reports.started, arrow);
         EXPECT_EQ(dynamic_cast<ExplosiveArrow*>(arrow), nullptr);
         EXPECT_FALSE(arrow->IsLaunched());
-        Seconds(1.9f);
+        // The shipped archers start 1 s after the attack and report 1 to 1.5 s after the hit.
+        Seconds(0.9f);
         EXPECT_FALSE(arrow->IsLaunched());
         Seconds(0.12f);
         EXPECT_TRUE(arrow->IsLaunched());
@@ -89,13 +90,13 @@ TEST_F(ArcherAttack, NocksAtOnceShootsAfterTheStartDelayAndReportsDoneAfterTheHi
                     0.0f, 1e-3f);
 
         const double hit = UntilArrowEnds(archer, 3.0f);
-        ASSERT_GT(hit, attacked + 2.0);
+        ASSERT_GT(hit, attacked + 1.0);
         EXPECT_EQ(reports.dones, 0);
-        Seconds(3.1f);
+        Seconds(1.6f);
         ASSERT_EQ(reports.dones, 1);
         EXPECT_EQ(reports.done, arrow);
-        EXPECT_GE(reports.doneTime - hit, 2.0 - 1e-6);
-        EXPECT_LE(reports.doneTime - hit, 3.0 + 0.02);
+        EXPECT_GE(reports.doneTime - hit, 1.0 - 1e-6);
+        EXPECT_LE(reports.doneTime - hit, 1.5 + 0.02);
         archer.DestroySelf();
         Steps(1);
     }

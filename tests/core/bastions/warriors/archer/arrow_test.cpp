@@ -10,6 +10,7 @@
 #include "core/bastions/warriors/archer/arrow.h"
 #include "core/bastions/warriors/warriors_world.h"
 #include "core/teams/shoot_trajectory_calculator.h"
+#include "platform/fracture/fracture_piece.h"
 #include "platform/physics/rigid_body.h"
 
 namespace Core::Bastions::Warriors::Archer {
@@ -129,6 +130,34 @@ TEST_F(ArrowFlight, BlocksAlreadyKnockedOutOfPlaceDoNotStopIt) {
     Seconds(1.0f);
     EXPECT_EQ(collided, 0);
     EXPECT_TRUE(arrow.GetObject().IsActiveSelf());
+}
+
+// The pieces a broken block leaves are out of place however near they lie: the volley's later
+// arrows fly through them to the blocks still standing.
+TEST_F(ArrowFlight, ThePiecesOfABrokenBlockDoNotStopIt) {
+    Wall("Piece", {15, 0, 0}, {1, 20, 4}).AddComponent<platform::FracturePiece>();
+    Arrow& arrow = Nock("templates/arrows/arrow.json");
+    arrow.Launch(AttackTrajectory(Vec2{1, 0}, 1.0f), {}, 0.0f);
+    Seconds(1.0f);
+    EXPECT_EQ(collided, 0);
+    EXPECT_TRUE(arrow.GetObject().IsActiveSelf());
+}
+
+// Arrows of one volley that touch in the air are no target for each other.
+TEST_F(ArrowFlight, ArrowsThatMeetInFlightDoNotStopEachOther) {
+    Arrow& first = Nock("templates/arrows/arrow.json", {0, 0, 0});
+    Arrow& second = *Spawn("templates/arrows/heavy_arrow.json", {40, 0, 0}).GetComponent<Arrow>();
+    second.Initialize(*fx);
+    int secondCollided = 0;
+    second.Collided.Subscribe([&](Arrow&) { ++secondCollided; });
+    first.Launch(AttackTrajectory(Vec2{1, 0}, 1.0f), {0, 0, 0}, 0.0f);
+    second.Launch(AttackTrajectory(Vec2{-1, 0}, 1.0f), {40, 0, 0}, 0.0f);
+    Seconds(1.0f);
+    ASSERT_TRUE(first.IsAllowedToDamage());
+    EXPECT_EQ(collided, 0);
+    EXPECT_EQ(secondCollided, 0);
+    EXPECT_TRUE(first.GetObject().IsActiveSelf());
+    EXPECT_TRUE(second.GetObject().IsActiveSelf());
 }
 
 TEST_F(ArrowFlight, AnArrowThatTouchesNothingEndsAsIfItHadStruckNothing) {

@@ -1,0 +1,360 @@
+// The frames of a real battle at its busiest, drawn offscreen at 540x960. The aimer bot plays
+// a level of the shipped pack headless (the player's side, through the real pointer path) for
+// a scouting run; the frame with the most going on (bodies in motion: arrows, broken blocks,
+// ragdolls; live particles) is the busiest moment. A second run with the same seed plays to a
+// little before it, then the renderer is attached and the battle plays on, each frame drawn.
+// Only the drawing is timed: from the renderer's start to the GPU being done (glFinish), so the
+// figure includes llvmpipe's rasterising threads but not the game's own step.
+//
+// Prints median, p99 and longest frame, the process CPU time a frame's drawing took (every
+// llvmpipe thread included), draw calls, objects drawn, particles, resident memory, cores and
+// the GL renderer. Needs an OpenGL context: SDL_VIDEODRIVER=offscreen (Mesa through EGL).
+//
+//   bench_battle_frame [--level=N] [--seed=S] [--frames=F] [--scout=SECONDS] [--shot=FILE.png]
+//                      [--passes]
+//
+// --level is one-based (default 10, the biggest bastions), --frames the frames drawn and timed
+// around the busiest moment (default 240), --scout how much of the battle is searched for it
+// (default 240 game seconds), --shot writes the busiest frame as a PNG and exits, --passes
+// waits for the GPU after each pass and adds the median time of each (the frames get slower:
+// the passes no longer overlap).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_session.h"
+#include "app/sim/bot.h"
+#include "core/game.h"
+#include "platform/base/log.h"
+#include "platform/camera/screen.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/scene/world.h"
+#include "platform/scene/world_system.h"
+#include "platform/services/analytics_client.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/time/headless_app.h"
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+/// Frames drawn before the timed ones: llvmpipe builds its shader variants as states first meet.
+constexpr int kWarmUpFrames = 30;
+
+struct Settings {
+    int level = 10;
+    std::uint64_t seed = 1;
+    int frames = 240;
+    double scoutSeconds = 240.0;
+    std::string shot;
+    bool passes = false;
+};
+
+Settings& Options() {
+    static Settings settings;
+    return settings;
+}
+
+/// How much is going on in a frame.
+struct Busy {
+    int movingBodies = 0;
+    int particles = 0;
+    int Score() const { return movingBodies + particles / 4; }
+};
+
+Busy Measure(World& world) {
+    Busy busy;
+    for (RigidBody* body : world.FindObjectsOfType<RigidBody>()) {
+        if (body->IsKinematic() || body->IsSleeping()) continue;
+        if (body->Velocity().SqrMagnitude() > 0.25f) ++busy.movingBodies;
+    }
+    for (ParticleEmitter* emitter : world.FindObjectsOfType<ParticleEmitter>())
+        busy.particles += emitter->ParticleCount();
+    return busy;
+}
+
+/// A folder for the battle's saved progress and analytics, removed afterwards.
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "siegeball-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// One battle of the real game with the aimer bot, as `siegeball sim` plays it, on a portrait
+/// screen of the bench's size.
+class Battle {
+public:
+    explicit Battle(const Settings& settings)
+        : store_(scratch_.Path()),
+          analytics_(scratch_.Path() / "analytics.jsonl", false),
+          app_(settings.seed) {
+        World& world = app_.GetWorld();
+        world.Service<Screen>().SetSize(kWidth, kHeight);
+        session_ = std::make_unique<app::GameSession>(world, SIEGEBALL_SOURCE_ASSETS, store_, analytics_,
+                                                      nullptr, settings.level - 1);
+        world.CreateObjectIn(world.GameScene(), "Bot")
+            .AddComponent<app::sim::Bot>()
+            .Initialize(app::sim::Bot::Kind::Aimer, settings.seed);
+    }
+
+    World& GetWorld() { return app_.GetWorld(); }
+    /// One frame; false once the game cannot go on (the scene failed, the battle is over).
+    bool Step() {
+        app_.Step(1);
+        ++frame_;
+        if (!session_->Failure().empty()) return false;
+        const Core::Game* game = session_->Game();
+        return game == nullptr || !game->IsBattleOver();
+    }
+    long Frame() const { return frame_; }
+
+private:
+    Scratch scratch_;
+    KeyValueStore store_;
+    AnalyticsClient analytics_;
+    HeadlessApp app_;
+    std::unique_ptr<app::GameSession> session_;
+    long frame_ = 0;
+};
+
+/// The frame (counted from the start) at which the battle is busiest in its first seconds.
+long ScoutBusiestFrame(const Settings& settings, Busy& busiest) {
+    Battle battle(settings);
+    long best = -1;
+    int bestScore = -1;
+    const auto limit = static_cast<long>(settings.scoutSeconds / HeadlessApp::kFrameTime);
+    while (battle.Frame() < limit && battle.Step()) {
+        const Busy busy = Measure(battle.GetWorld());
+        if (busy.Score() > bestScore) {
+            bestScore = busy.Score();
+            best = battle.Frame();
+            busiest = busy;
+        }
+    }
+    return best;
+}
+
+/// Marks the start and the end of the render step: the world calls its systems in the order
+/// they were added, so one added before the renderer and one after it bracket its frame.
+class RenderMark : public WorldSystem {
+public:
+    explicit RenderMark(bool end) : end_(end) {}
+    void Render() override {
+        if (end_) glFinish();
+        at = Clock::now();
+        cpuMs = ProcessCpuMs();
+    }
+    Clock::time_point at;
+    double cpuMs = 0.0;
+
+    // CPU time of the whole process, llvmpipe's threads included.
+    static double ProcessCpuMs() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        auto ms = [](timeval t) {
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+        };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
+
+private:
+    bool end_;
+};
+
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
+/// The scouted battle replayed to `frames / 2` frames before its busiest moment, with the
+/// renderer attached `kWarmUpFrames` earlier still.
+struct Replay {
+    Replay(const Settings& settings, long busiestFrame) : battle(settings) {
+        const long first = std::max(1L, busiestFrame - settings.frames / 2 - kWarmUpFrames);
+        while (battle.Frame() < first && battle.Step()) {
+        }
+        World& world = battle.GetWorld();
+        world.AddSystem(start);
+        RendererSettings renderSettings;
+        renderSettings.contentRoot = SIEGEBALL_SOURCE_ASSETS;
+        renderSettings.timePasses = settings.passes;
+        renderer = std::make_unique<OffscreenRenderer>(world, kWidth, kHeight, renderSettings);
+        world.AddSystem(end);
+        for (int i = 0; i < kWarmUpFrames; ++i) battle.Step();
+    }
+    ~Replay() {
+        battle.GetWorld().RemoveSystem(end);
+        renderer.reset();
+        battle.GetWorld().RemoveSystem(start);
+    }
+
+    Battle battle;
+    RenderMark start{false};
+    RenderMark end{true};
+    std::unique_ptr<OffscreenRenderer> renderer;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    const Settings& settings = Options();
+    Busy scouted;
+    const long busiestFrame = ScoutBusiestFrame(settings, scouted);
+    Replay replay(settings, busiestFrame);
+    std::vector<double> frameMs, cpuMs;
+    std::vector<double> prepare, shadows, opaque, sky, rest, particles, ui;
+    Busy atBusiest;
+    int drawCalls = 0, drawn = 0, triangles = 0, shadowRedraws = 0;
+    for (auto _ : state) {
+        replay.battle.Step();
+        const double ms = std::chrono::duration<double, std::milli>(replay.end.at - replay.start.at).count();
+        frameMs.push_back(ms);
+        cpuMs.push_back(replay.end.cpuMs - replay.start.cpuMs);
+        state.SetIterationTime(ms / 1e3);
+        const RenderStats& stats = replay.renderer->GetRenderer().Stats();
+        shadowRedraws += stats.shadowMapDrawn ? 1 : 0;
+        prepare.push_back(stats.passMs.prepare);
+        shadows.push_back(stats.passMs.shadows);
+        opaque.push_back(stats.passMs.opaque);
+        sky.push_back(stats.passMs.sky);
+        rest.push_back(stats.passMs.rest);
+        particles.push_back(stats.passMs.particles);
+        ui.push_back(stats.passMs.ui);
+        if (replay.battle.Frame() == busiestFrame) {
+            atBusiest = Measure(replay.battle.GetWorld());
+            drawCalls = stats.drawCalls;
+            drawn = stats.drawnObjects;
+            triangles = stats.meshTriangles;
+        }
+    }
+    state.counters["median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+    state.counters["max_ms"] = Percentile(frameMs, 1.0);
+    state.counters["cpu_ms"] = Percentile(cpuMs, 0.5);
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["drawn"] = drawn;
+    state.counters["triangles"] = triangles;
+    state.counters["moving_bodies"] = atBusiest.movingBodies;
+    state.counters["particles"] = atBusiest.particles;
+    // The replay is the scouted battle frame for frame: the busiest frame matches when it is.
+    state.counters["replay_matches"] =
+        atBusiest.movingBodies == scouted.movingBodies && atBusiest.particles == scouted.particles ? 1 : 0;
+    state.counters["shadow_redraws"] = shadowRedraws;
+    if (settings.passes) {
+        state.counters["prepare_ms"] = Percentile(prepare, 0.5);
+        state.counters["shadows_ms"] = Percentile(shadows, 0.5);
+        state.counters["opaque_ms"] = Percentile(opaque, 0.5);
+        state.counters["sky_ms"] = Percentile(sky, 0.5);
+        state.counters["rest_ms"] = Percentile(rest, 0.5);
+        state.counters["particles_ms"] = Percentile(particles, 0.5);
+        state.counters["ui_ms"] = Percentile(ui, 0.5);
+    }
+    state.counters["rss_MB"] = ResidentMegabytes();
+    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.SetLabel(std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", level " +
+                   std::to_string(settings.level) + ", busiest at " +
+                   std::to_string(static_cast<double>(busiestFrame) * HeadlessApp::kFrameTime) + " s");
+}
+
+int WriteShot(const Settings& settings) {
+    Busy scouted;
+    const long busiestFrame = ScoutBusiestFrame(settings, scouted);
+    Settings shot = settings;
+    shot.frames = 0;
+    Replay replay(shot, busiestFrame);
+    while (replay.battle.Frame() < busiestFrame && replay.battle.Step()) {
+    }
+    replay.renderer->ReadLastFrame().SavePng(settings.shot);
+    std::printf("wrote %s: level %d, frame %ld (%.2f s), %d bodies moving, %d particles\n",
+                settings.shot.c_str(), settings.level, busiestFrame,
+                static_cast<double>(busiestFrame) * HeadlessApp::kFrameTime, scouted.movingBodies,
+                scouted.particles);
+    return 0;
+}
+
+/// Takes the bench's own `--name=value` flags out of argv, leaving Google Benchmark's.
+void ReadFlags(int& argc, char** argv) {
+    Settings& settings = Options();
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&arg](const char* name) -> const char* {
+            const std::size_t n = std::strlen(name);
+            return arg.compare(0, n, name) == 0 ? arg.c_str() + n : nullptr;
+        };
+        if (const char* level = value("--level=")) {
+            settings.level = std::atoi(level);
+        } else if (const char* seed = value("--seed=")) {
+            settings.seed = std::strtoull(seed, nullptr, 10);
+        } else if (const char* frames = value("--frames=")) {
+            settings.frames = std::max(1, std::atoi(frames));
+        } else if (const char* scout = value("--scout=")) {
+            settings.scoutSeconds = std::atof(scout);
+        } else if (const char* shot = value("--shot=")) {
+            settings.shot = shot;
+        } else if (arg == "--passes") {
+            settings.passes = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ReadFlags(argc, argv);
+    Log::SetLevel("warning");  // the battle's progress lines are not the bench's output
+    if (!Options().shot.empty()) return WriteShot(Options());
+    benchmark::RegisterBenchmark("BM_BattleFrame", BM_BattleFrame)
+        ->Iterations(Options().frames)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
