@@ -14,6 +14,8 @@
 #include "app/screenshot_subject.h"
 #include "app/sim/bot.h"
 #include "app/volley_screenshot.h"
+#include "core/battle_system/battle.h"
+#include "core/game.h"
 #include "core/teams/player/player_bastion_shoot_slingshot_input.h"
 #include "platform/base/error.h"
 #include "platform/camera/screen.h"
@@ -148,8 +150,15 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
         return 1;
     }
     SaveAtomically(*picture, shot.out);
+    // A throw that collects nothing has no feed view: the first one may then be the enemy's.
+    const Core::Game* game = session.Game();
+    const bool enemyMoves = game != nullptr && game->CurrentBattle() != nullptr &&
+                            game->CurrentBattle()->CurrentTeamMove() != 0 && !game->IsBattleOver();
+    const char* mover = enemyMoves ? "the enemy's move" : "the player's move";
     std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", level "
-              << services.StartLevel() << ", " << shot.phase << " phase at " << world.Time().time << " s)\n";
+              << services.StartLevel() << ", " << shot.phase << " phase at " << world.Time().time << " s"
+              << (since >= 0.0 ? " (its view played from " + std::to_string(since) + " s)" : std::string())
+              << ", " << mover << ")\n";
     return 0;
 }
 
