@@ -88,11 +88,13 @@ void GameInstaller::InitializeGame() {
     services->levelSaver.emplace(*environment->Store, kLevelIndexKey);
     Teams::IBastionShootSlingshotInput* shootInput = gameScreen.BastionShootSlingshotInput().Get();
     if (shootInput == nullptr) throw platform::NullReferenceError();
-    services->teamFactory.emplace(
-        _teamFactoryInstaller.Create(world, &gameScreen.LauncherInput(), shootInput, *services->fxPlayer,
-                                     [&world](const platform::AssetRef& factory) {
-                                         return Teams::TeamWarriorsFactory::Load(world, factory);
-                                     }));
+    services->teamFactory.emplace(_teamFactoryInstaller.Create(
+        world, &gameScreen.LauncherInput(), shootInput, *services->fxPlayer,
+        [&world, haptics = environment->Haptics](const platform::AssetRef& factory) {
+            return Teams::TeamWarriorsFactory::Load(world, factory, haptics);
+        }));
+    // The device's vibration for the balls' point hits and the explosive arrows' blasts.
+    services->teamFactory->SetHapticsPlayer(environment->Haptics);
     services->battleFactory = _battleFactoryInstaller.Create(world, *services->launcherFactory,
                                                              cameraController, *services->fxPlayer);
     services->bastionFactory = _bastionFactoryInstaller.Create(*services->fxPlayer);

@@ -36,6 +36,7 @@ TeamFactory::TeamFactory(platform::World& world, std::shared_ptr<TeamPrefab> pla
 std::shared_ptr<ITeam> TeamFactory::CreatePlayerTeam(Bastions::IBastion& bastion) {
     TeamData& data = _playerTeamPrefab->TeamData();
     data.BallFactory().Initalize(_world, _fxPlayer);
+    data.BallFactory().SetHapticsPlayer(_hapticsPlayer);
     // The team data lives as long as this factory's asset; the team shares it.
     std::shared_ptr<TeamData> shared(_playerTeamPrefab, &data);
     return std::make_shared<Player::PlayerTeam>(std::move(shared), _playerLauncherInput,
@@ -51,6 +52,7 @@ std::shared_ptr<ITeam> TeamFactory::CreateEnemyTeam(Bastions::IBastion& bastion,
                                                     const Enemy::EnemyTeamSettings& settings) {
     TeamData& data = _enemyTeamPrefab->TeamData();
     data.BallFactory().Initalize(_world, _fxPlayer);
+    data.BallFactory().SetHapticsPlayer(_hapticsPlayer);
     platform::SceneObject& object = _world.CreateObject("");
     auto& team = object.AddComponent<Enemy::EnemyTeam>();
     std::shared_ptr<Enemy::EnemyTeamLauncherInput> launcherInput = CreateEnemyTeamLauncherInput();

@@ -9,8 +9,9 @@
 #include "platform/base/ref.h"
 
 namespace platform {
+class IHapticsPlayer;
 class World;
-}
+}  // namespace platform
 namespace Core::BallSystem::Launch {
 class ILauncherInput;
 }
@@ -51,6 +52,10 @@ public:
     std::shared_ptr<IBastionShootSlingshotInput> CreateEnemyBastionShootSlinshotInput(
         Bastions::IBastion& bastion);
 
+    /// Where the balls of both teams play their hit vibration (the device's haptics); none by
+    /// default. Must outlive the factory.
+    void SetHapticsPlayer(platform::IHapticsPlayer* hapticsPlayer) { _hapticsPlayer = hapticsPlayer; }
+
     /// The enemy's settings authored with the factory.
     const Enemy::EnemyTeamSettings& EnemyTeamSettings() const { return _enemyTeamSettings; }
 
@@ -67,6 +72,7 @@ private:
     std::shared_ptr<TeamPrefab> _enemyTeamPrefab;
     Enemy::EnemyTeamSettings _enemyTeamSettings;
     FX::FXPlayer _fxPlayer;
+    platform::IHapticsPlayer* _hapticsPlayer = nullptr;
 };
 
 }  // namespace Core::Teams

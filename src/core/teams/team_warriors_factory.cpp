@@ -29,22 +29,24 @@ T& InstantiateWith(platform::World& world, const platform::AssetRef& ref, const 
 /// A copy of the loaded asset that can be handed the world.
 template <typename T>
 std::shared_ptr<Bastions::Warriors::IWarriorsFactory> Copy(platform::World& world,
-                                                           const platform::AssetRef& ref) {
+                                                           const platform::AssetRef& ref,
+                                                           platform::IHapticsPlayer* haptics) {
     auto factory = std::make_shared<T>(*world.Service<platform::ContentLoader>().LoadData<T>(ref));
     factory->SetWorld(world);
+    factory->SetHapticsPlayer(haptics);
     return factory;
 }
 
 }  // namespace
 
 std::shared_ptr<Bastions::Warriors::IWarriorsFactory> TeamWarriorsFactory::Load(
-    platform::World& world, const platform::AssetRef& ref) {
+    platform::World& world, const platform::AssetRef& ref, platform::IHapticsPlayer* haptics) {
     auto& content = world.Service<platform::ContentLoader>();
     const platform::LoadedRecord record = content.Library().LoadRecord(ref);
     if (record.type->name == "EnemyTeamWarriorsFactory")
-        return Copy<Enemy::EnemyTeamWarriorsFactory>(world, ref);
+        return Copy<Enemy::EnemyTeamWarriorsFactory>(world, ref, haptics);
     // Anything else is either the player's factory or reported as not being one.
-    return Copy<Player::PlayerTeamWarriorsFactory>(world, ref);
+    return Copy<Player::PlayerTeamWarriorsFactory>(world, ref, haptics);
 }
 
 Bastions::Warriors::IWarrior& TeamWarriorsFactory::CreateFrom(const Templates& templates,
@@ -67,7 +69,9 @@ Bastions::Warriors::Archer::ArcherWarrior& TeamWarriorsFactory::CreateArcherFrom
     const platform::AssetRef& archer, const FX::FXPlayer& fxPlayer, Bastions::IBastion& bastion) const {
     auto& warrior =
         InstantiateWith<Bastions::Warriors::Archer::ArcherWarrior>(World(), archer, "ArcherWarrior");
-    return warrior.Initialize(fxPlayer, bastion.WarriorsDefaultRotation());
+    warrior.Initialize(fxPlayer, bastion.WarriorsDefaultRotation());
+    warrior.SetHapticsPlayer(_hapticsPlayer);
+    return warrior;
 }
 
 Bastions::Warriors::ExplosiveBarrel::ExplosiveBarrelWarrior& TeamWarriorsFactory::CreateExplosiveBarrelFrom(

@@ -6,8 +6,9 @@
 #include "platform/content/asset_ref.h"
 
 namespace platform {
+class IHapticsPlayer;
 class World;
-}
+}  // namespace platform
 
 namespace Core::Bastions::Warriors::Archer {
 class ArcherWarrior;
@@ -25,8 +26,9 @@ class TeamWarriorsFactory : public Bastions::Warriors::IWarriorsFactory {
 public:
     /// Loads the warriors factory asset at `ref` (a player's or an enemy's) for making warriors
     /// in `world`; `ContentError` when the asset is broken or is no warriors factory.
-    static std::shared_ptr<Bastions::Warriors::IWarriorsFactory> Load(platform::World& world,
-                                                                      const platform::AssetRef& ref);
+    /// `haptics` (may be none) is where the archers' explosive arrows play their hit vibration.
+    static std::shared_ptr<Bastions::Warriors::IWarriorsFactory> Load(
+        platform::World& world, const platform::AssetRef& ref, platform::IHapticsPlayer* haptics = nullptr);
 
     void LoadAll() override = 0;
     Bastions::Warriors::IWarrior& Create(Bastions::WarriorType type, const FX::FXPlayer& fxPlayer,
@@ -34,6 +36,8 @@ public:
 
     /// The world the warriors are made in (a data asset knows none by itself).
     void SetWorld(platform::World& world) { _world = &world; }
+    /// Handed to every archer made, for its explosive arrows' hit vibration; none by default.
+    void SetHapticsPlayer(platform::IHapticsPlayer* hapticsPlayer) { _hapticsPlayer = hapticsPlayer; }
 
 protected:
     /// The three templates of a concrete factory, in the order its fields are declared.
@@ -55,6 +59,7 @@ private:
     platform::World& World() const;
 
     platform::World* _world = nullptr;
+    platform::IHapticsPlayer* _hapticsPlayer = nullptr;
 };
 
 }  // namespace Core::Teams

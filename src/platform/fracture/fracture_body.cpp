@@ -219,6 +219,7 @@ void FractureBody::Split() {
         piece.AddComponent<FracturePiece>().SetSource(this);
         auto& pieceBody = piece.AddComponent<RigidBody>();
         pieceBody.SetMass(mass);
+        pieceBody.SetDebris(true);
         pieceBody.SetDrag(body->Drag());
         pieceBody.SetAngularDrag(body->AngularDrag());
         // Each piece carries on with the motion the whole had at its place, plus a little tumble

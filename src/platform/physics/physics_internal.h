@@ -15,6 +15,8 @@ namespace platform::physics_internal {
 // What a Bullet object's user pointer points at.
 constexpr int kBodyKind = 1;
 constexpr int kColliderKind = 2;
+// A body's user index 3: debris, which never pairs with other debris.
+constexpr int kDebris = 1;
 
 /// Changes whenever the local transform of the object or of a parent up to `stop` (exclusive)
 /// is set, or the chain of parents changes.

@@ -22,7 +22,8 @@ using namespace physics_internal;
 
 namespace {
 
-/// Lets through the pairs the groups allow, except two parts of one body.
+/// Lets through the pairs the groups allow, except two parts of one body and two pieces of
+/// debris.
 class GroupFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -30,6 +31,7 @@ public:
         if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (o0->getUserIndex3() == kDebris && o1->getUserIndex3() == kDebris) return false;
         const int body = o0->getUserIndex2();
         return body == 0 || body != o1->getUserIndex2();
     }

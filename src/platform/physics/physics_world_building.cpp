@@ -254,6 +254,7 @@ void PhysicsWorld::RebuildBody(RigidBody& body) {
     rb.setUserPointer(&body);
     rb.setUserIndex(kBodyKind);
     rb.setUserIndex2(static_cast<int>(body.serial_));
+    rb.setUserIndex3(body.debris_ ? kDebris : 0);
 
     float ccd = 0.0f;
     if (!kinematic && count > 0) {

@@ -22,6 +22,7 @@ RigidBody::~RigidBody() {
 void RigidBody::Reflect(TypeBuilder<RigidBody>& type) {
     type.Field("mass", &RigidBody::mass_)
         .Field("isKinematic", &RigidBody::isKinematic_)
+        .Field("isDebris", &RigidBody::debris_)
         .Field("useGravity", &RigidBody::useGravity_)
         .Field("drag", &RigidBody::drag_)
         .Field("angularDrag", &RigidBody::angularDrag_);
@@ -59,6 +60,13 @@ void RigidBody::SetMass(float mass) {
 void RigidBody::SetIsKinematic(bool kinematic) {
     if (isKinematic_ == kinematic) return;
     isKinematic_ = kinematic;
+    if (physics_ != nullptr) physics_->MarkDirty(*this);
+}
+
+void RigidBody::SetDebris(bool debris) {
+    if (debris_ == debris) return;
+    debris_ = debris;
+    // Built again, so that the pairs it already has are filtered anew.
     if (physics_ != nullptr) physics_->MarkDirty(*this);
 }
 

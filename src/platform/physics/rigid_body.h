@@ -36,6 +36,11 @@ public:
     bool IsKinematic() const { return isKinematic_; }
     /// May be flipped at any time; a body turning dynamic starts at rest.
     void SetIsKinematic(bool kinematic);
+    /// Debris (the pieces of broken things) collides with everything except other debris, so
+    /// that the pieces of shattered blocks tumble through one another instead of piling up:
+    /// the loose pieces of a blast cost the solver far less that way.
+    bool IsDebris() const { return debris_; }
+    void SetDebris(bool debris);
     bool UseGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
     /// Linear drag: each step the velocity is divided by (1 + drag·dt).
@@ -86,6 +91,7 @@ private:
 
     float mass_ = 1.0f;
     bool isKinematic_ = false;
+    bool debris_ = false;
     bool useGravity_ = true;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

@@ -93,6 +93,7 @@ TEST_F(FractureBodyTest, SplitsIntoPiecesThatTakeOverItsMotionAndAreRemovedAfter
         auto* body = piece->GetComponent<RigidBody>();
         ASSERT_NE(body, nullptr);
         EXPECT_FALSE(body->IsKinematic());
+        EXPECT_TRUE(body->IsDebris()) << "pieces tumble through one another";
         mass += body->Mass();
         const Vec3 s = piece->LocalScale();
         volume += s.x * s.y * s.z;

@@ -159,6 +159,39 @@ TEST_F(RigidBodyTest, KinematicBodyFollowsItsObjectAndFallsOnceMadeDynamic) {
     EXPECT_NEAR(block.Position().y, 5.0f, 1e-4f);
 }
 
+TEST_F(RigidBodyTest, DebrisFallsThroughDebrisButLandsOnEverythingElse) {
+    Ground();
+    auto box = [&](const std::string& name, Vec3 at, bool debris) -> RigidBody& {
+        SceneObject& o = world.CreateObject(name);
+        o.SetPosition(at);
+        o.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        auto& body = o.AddComponent<RigidBody>();
+        body.SetDebris(debris);
+        return body;
+    };
+    // Debris dropped on debris, on a plain box and on the ground; and a plain box on debris.
+    RigidBody& lowDebris = box("Low debris", {0, 0.75f, 0}, true);
+    RigidBody& highDebris = box("High debris", {0, 2, 0}, true);
+    RigidBody& plain = box("Plain", {3, 0.75f, 0}, false);
+    RigidBody& onPlain = box("Debris on plain", {3, 2, 0}, true);
+    RigidBody& underPlain = box("Debris under plain", {-3, 0.75f, 0}, true);
+    RigidBody& plainOnDebris = box("Plain on debris", {-3, 2, 0}, false);
+    Seconds(2.0f);
+
+    // The ground's top is at 0.5: a box resting on it stands at 0.75, one on another at 1.25.
+    EXPECT_NEAR(lowDebris.GetObject().Position().y, 0.75f, 0.02f);
+    EXPECT_NEAR(highDebris.GetObject().Position().y, 0.75f, 0.02f) << "fell through the other debris";
+    EXPECT_NEAR(plain.GetObject().Position().y, 0.75f, 0.02f);
+    EXPECT_NEAR(onPlain.GetObject().Position().y, 1.25f, 0.02f);
+    EXPECT_NEAR(underPlain.GetObject().Position().y, 0.75f, 0.02f);
+    EXPECT_NEAR(plainOnDebris.GetObject().Position().y, 1.25f, 0.02f);
+
+    // Made plain again, the two that share a place push apart.
+    highDebris.SetDebris(false);
+    Seconds(1.0f);
+    EXPECT_GT(Vec3::Distance(highDebris.GetObject().Position(), lowDebris.GetObject().Position()), 0.45f);
+}
+
 TEST_F(RigidBodyTest, KinematicBodyPushesDynamicBodies) {
     physics.SetGravity(Vec3::Zero());
     SceneObject& pusher = world.CreateObject("Pusher");

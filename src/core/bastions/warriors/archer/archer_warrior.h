@@ -49,6 +49,11 @@ public:
     void DestroySelf() override;
     void OnExplosion(platform::Vec3 position, float force, float radius) override;
 
+    /// Where its explosive arrows play their hit vibration; none by default.
+    void SetHapticsPlayer(platform::IHapticsPlayer* hapticsPlayer) {
+        _arrowFactory.SetHapticsPlayer(hapticsPlayer);
+    }
+
     bool IsDead() const { return _isDead; }
     platform::Vec3 Position() const;
     /// The arrow of the latest attack, until the next attack or the archer's removal.

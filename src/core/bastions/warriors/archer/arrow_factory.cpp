@@ -1,6 +1,7 @@
 #include "core/bastions/warriors/archer/arrow_factory.h"
 
 #include "core/bastions/warriors/archer/arrow.h"
+#include "core/bastions/warriors/archer/explosive_arrow.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/field_rules.h"
@@ -43,6 +44,7 @@ Arrow& ArrowFactory::CreateFrom(const platform::AssetRef& arrowTemplate) {
         throw platform::MissingReferenceError("The arrow template '" + arrowTemplate.path + "' has no Arrow");
     }
     arrow->Initialize(*_fxPlayer);
+    if (auto* explosive = dynamic_cast<ExplosiveArrow*>(arrow)) explosive->SetHapticsPlayer(_hapticsPlayer);
     return *arrow;
 }
 

@@ -4,8 +4,9 @@
 #include "platform/content/reflection.h"
 
 namespace platform {
+class IHapticsPlayer;
 class World;
-}
+}  // namespace platform
 
 namespace Core::FX {
 class FXPlayer;
@@ -23,6 +24,9 @@ public:
     /// Keeps the effects registry handed to every arrow, and the world arrows are made in.
     void Initialize(const FX::FXPlayer& fxPlayer, platform::World& world);
 
+    /// Handed to every explosive arrow made, for its hit vibration; none by default.
+    void SetHapticsPlayer(platform::IHapticsPlayer* hapticsPlayer) { _hapticsPlayer = hapticsPlayer; }
+
     Arrow& CreateDefaultArrow();
     Arrow& CreateExplosiveArrow();
     Arrow& Create(bool isExplosive) { return isExplosive ? CreateExplosiveArrow() : CreateDefaultArrow(); }
@@ -37,6 +41,7 @@ private:
     platform::AssetRef _explosiveArrow;
     const FX::FXPlayer* _fxPlayer = nullptr;
     platform::World* _world = nullptr;
+    platform::IHapticsPlayer* _hapticsPlayer = nullptr;
 };
 
 }  // namespace Core::Bastions::Warriors::Archer

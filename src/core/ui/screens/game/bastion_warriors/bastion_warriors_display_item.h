@@ -40,6 +40,8 @@ public:
     void DestroySelf();
 
     bool IsInitialized() const { return _isInitialized; }
+    /// The bastion it counts for; none before `Initialize` and after `DestroySelf`.
+    Bastions::IBastion* Bastion() const { return _bastion.Get(); }
     const std::string& CountText() const;
     platform::Vec2 Offset() const { return _offset; }
 
