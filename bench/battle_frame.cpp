@@ -11,13 +11,14 @@
 // the GL renderer. Needs an OpenGL context: SDL_VIDEODRIVER=offscreen (Mesa through EGL).
 //
 //   bench_battle_frame [--level=N] [--seed=S] [--frames=F] [--scout=SECONDS] [--shot=FILE.png]
-//                      [--passes]
+//                      [--passes] [--shadow-map=SIZE]
 //
 // --level is one-based (default 10, the biggest bastions), --frames the frames drawn and timed
 // around the busiest moment (default 240), --scout how much of the battle is searched for it
 // (default 240 game seconds), --shot writes the busiest frame as a PNG and exits, --passes
 // waits for the GPU after each pass and adds the median time of each (the frames get slower:
-// the passes no longer overlap).
+// the passes no longer overlap), --shadow-map draws with a shadow map of that size instead of
+// the renderer's.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
@@ -65,6 +66,7 @@ struct Settings {
     double scoutSeconds = 240.0;
     std::string shot;
     bool passes = false;
+    int shadowMap = 0;  // the renderer's own size
 };
 
 Settings& Options() {
@@ -221,6 +223,7 @@ struct Replay {
         RendererSettings renderSettings;
         renderSettings.contentRoot = SIEGEBALL_SOURCE_ASSETS;
         renderSettings.timePasses = settings.passes;
+        if (settings.shadowMap > 0) renderSettings.shadowMapSize = settings.shadowMap;
         renderer = std::make_unique<OffscreenRenderer>(world, kWidth, kHeight, renderSettings);
         world.AddSystem(end);
         for (int i = 0; i < kWarmUpFrames; ++i) battle.Step();
@@ -333,6 +336,8 @@ void ReadFlags(int& argc, char** argv) {
             settings.scoutSeconds = std::atof(scout);
         } else if (const char* shot = value("--shot=")) {
             settings.shot = shot;
+        } else if (const char* size = value("--shadow-map=")) {
+            settings.shadowMap = std::max(16, std::atoi(size));
         } else if (arg == "--passes") {
             settings.passes = true;
         } else {

@@ -14,6 +14,9 @@
 #include "app/screenshot_subject.h"
 #include "app/sim/bot.h"
 #include "app/volley_screenshot.h"
+#include "core/battle_system/battle.h"
+#include "core/game.h"
+#include "core/teams/player/player_bastion_shoot_slingshot_input.h"
 #include "platform/base/error.h"
 #include "platform/camera/screen.h"
 #include "platform/content/content_loader.h"
@@ -112,28 +115,50 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
     settings.fontDirectory = shot.fontDir;
     platform::OffscreenRenderer renderer(world, width, height, settings);
     const std::string state = StateOfPhase(shot.phase);
-    // The volley is drawn with the arrows in the air (the archers draw for two seconds), the aim
-    // while the bot drags and the arc is drawn, the other phases once the view stands.
-    const double hold = shot.phase == "volley" ? 3.2 : shot.phase == "aim" ? 1.25 : 0.9;
+    // A phase is drawn the first time its view is played: `hold` seconds into it (the volley with
+    // the arrows in the air, the archers drawing for two seconds), or at its last frame when it
+    // ends sooner (the launcher with the slingshot pulled, just before the bot lets go). The aim
+    // is drawn at the last frame of the bot's drag, while the arc shows where the shot goes.
+    const bool aim = shot.phase == "aim";
+    const double hold = shot.phase == "volley" ? 3.2 : 0.9;
     double since = -1.0;
+    std::optional<platform::PixelBuffer> picture;
     const long limit = 60L * 60 * 20;
     for (long frame = 0; frame < limit; ++frame) {
         app.Step(1);
         if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
+        if (aim) {
+            const auto* input =
+                world.FindObjectOfType<Core::Teams::Player::PlayerBastionShootSlingshotInput>();
+            if (input != nullptr && input->IsHolded() && input->ShootTrajectory() != nullptr) {
+                picture = renderer.ReadLastFrame();
+            } else if (picture) {
+                break;
+            }
+            continue;
+        }
         if (sim::Bot::CameraState(world) != state) {
-            since = -1.0;
+            if (picture) break;
             continue;
         }
         if (since < 0.0) since = world.Time().time;
+        picture = renderer.ReadLastFrame();
         if (world.Time().time - since >= hold) break;
     }
-    if (since < 0.0) {
+    if (!picture) {
         std::cerr << "siegeball screenshot: the game never reached the " << shot.phase << " phase\n";
         return 1;
     }
-    SaveAtomically(renderer.ReadLastFrame(), shot.out);
+    SaveAtomically(*picture, shot.out);
+    // A throw that collects nothing has no feed view: the first one may then be the enemy's.
+    const Core::Game* game = session.Game();
+    const bool enemyMoves = game != nullptr && game->CurrentBattle() != nullptr &&
+                            game->CurrentBattle()->CurrentTeamMove() != 0 && !game->IsBattleOver();
+    const char* mover = enemyMoves ? "the enemy's move" : "the player's move";
     std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", level "
-              << services.StartLevel() << ", " << shot.phase << " phase at " << world.Time().time << " s)\n";
+              << services.StartLevel() << ", " << shot.phase << " phase at " << world.Time().time << " s"
+              << (since >= 0.0 ? " (its view played from " + std::to_string(since) + " s)" : std::string())
+              << ", " << mover << ")\n";
     return 0;
 }
 

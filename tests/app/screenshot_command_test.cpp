@@ -93,4 +93,55 @@ TEST_F(ScreenshotCommandTest, BrokenOrMissingContentFailsWithoutAPicture) {
     }
 }
 
+/// Pixels of the aiming arc's warm yellow in the sky between the bastions (rows 22-50 % of the
+/// height from the bottom, where nothing else is yellow), in the columns `left`..`right` (shares
+/// of the width).
+int ArcPixels(const platform::PixelBuffer& image, float left, float right) {
+    int count = 0;
+    for (int y = static_cast<int>(0.22f * image.height); y < image.height / 2; ++y) {
+        for (int x = static_cast<int>(left * image.width); x < static_cast<int>(right * image.width); ++x) {
+            const platform::Color c = image.At(x, y);
+            count += c.r > 0.85f && c.g > 0.7f && c.b < 0.4f;
+        }
+    }
+    return count;
+}
+
+/// Draws `phase` of the first move of the shipped game's first level, as the bot plays it.
+platform::PixelBuffer DrawPhase(const TempDir& root, const std::filesystem::path& out,
+                                const std::string& phase) {
+    std::vector<std::string> args = {
+        "siegeball", "--data-dir", root.Path().string(), "--no-analytics", "--seed", "2",
+        "--level",   "0",          "screenshot",         "--phase",        phase,    "--size",
+        "180x320",   "--out",      out.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    EXPECT_EQ(app::RunCommandLine(static_cast<int>(argv.size()), argv.data()), 0);
+    return platform::PixelBuffer::LoadImage(out.string());
+}
+
+TEST_F(ScreenshotCommandTest, TheLauncherPhaseIsThePlayersFirstThrowNotTheEnemys) {
+    const platform::PixelBuffer image = DrawPhase(root, out, "launcher");
+    ASSERT_EQ(image.height, 320);
+    // The ball in the slingshot, near the top middle: the player's is blue, the enemy's red (the
+    // slingshot's bands are red too, but thin).
+    int blue = 0, red = 0;
+    for (int y = 320 - 80; y < 320 - 47; ++y) {
+        for (int x = 70; x < 110; ++x) {
+            const platform::Color c = image.At(x, y);
+            blue += c.b > 0.6f && c.r < 0.3f;
+            red += c.r > 0.6f && c.g < 0.3f && c.b < 0.3f;
+        }
+    }
+    EXPECT_GT(blue, 40);
+    EXPECT_LT(red, blue / 2);
+}
+
+TEST_F(ScreenshotCommandTest, TheAimPhaseIsDrawnWhileTheBotHoldsItsDragAndTheArcShows) {
+    const platform::PixelBuffer image = DrawPhase(root, out, "aim");
+    // The arc climbs from one bastion and comes down at the other: a band across the sky.
+    EXPECT_GT(ArcPixels(image, 0.0f, 0.5f), 60) << "rising from the player's bastion";
+    EXPECT_GT(ArcPixels(image, 0.5f, 1.0f), 60) << "coming down at the enemy's";
+}
+
 }  // namespace

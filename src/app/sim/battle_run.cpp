@@ -25,6 +25,7 @@
 #include "core/teams/team_data.h"
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
+#include "platform/render/debug_lines.h"
 #include "platform/scene/world.h"
 #include "platform/services/analytics_client.h"
 #include "platform/storage/key_value_store.h"
@@ -168,6 +169,8 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
     platform::HeadlessApp app(seed);
     platform::World& world = app.GetWorld();
     world.SetRethrowExceptions(true);
+    // Nothing draws a headless battle: the bastions' debug spheres would only pile up.
+    world.Service<platform::DebugLines>().SetEnabled(false);
     Core::Game* game = nullptr;
     try {
         GameSession session(world, contentRoot, store, analytics, nullptr, level - 1);

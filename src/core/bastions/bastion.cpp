@@ -175,10 +175,17 @@ void Bastion::Attack(IBastion& bastion, const AttackTerms& attackTerms, AttackCa
     for (Warriors::IWarrior* warrior : Warriors()) {
         if (warrior->WarriorType() == WarriorType::ExplosiveBarrel) continue;
         _attackingWarriors.emplace_back(warrior);
+        // Held weakly: a warrior may report after this bastion has gone (a dead archer's body is
+        // removed seconds later, and reports its open share then).
+        const platform::Ref<Bastion> self(this);
         warrior->Attack(
             attackTerms,
-            [this](Warriors::IWarrior& w, Warriors::IWarriorProjectile* p) { OnAttackStart(w, p); },
-            [this](Warriors::IWarrior& w, Warriors::IWarriorProjectile* p) { OnAttackDone(w, p); });
+            [self](Warriors::IWarrior& w, Warriors::IWarriorProjectile* p) {
+                if (Bastion* alive = self.Get()) alive->OnAttackStart(w, p);
+            },
+            [self](Warriors::IWarrior& w, Warriors::IWarriorProjectile* p) {
+                if (Bastion* alive = self.Get()) alive->OnAttackDone(w, p);
+            });
     }
     if (attackStarted) attackStarted(*this);
     // A garrison of barrels only fires nothing, so no warrior will report done: the attack

@@ -14,6 +14,7 @@ constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 void DebugDrawer::DebugWireSphere(platform::DebugLines& lines, platform::Vec3 position, platform::Color color,
                                   float radius, float duration, bool depthTest) {
+    if (!lines.IsEnabled()) return;
     const float x = position.x;
     const float y = position.y;
     const float z = position.z;

@@ -8,7 +8,13 @@ namespace platform {
 
 DebugLines::DebugLines(World& world) : world_(world) {}
 
+void DebugLines::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) lines_.clear();
+}
+
 void DebugLines::DrawLine(Vec3 a, Vec3 b, Color color, float seconds, bool depthTest) {
+    if (!enabled_) return;
     lines_.push_back({a, b, color, std::max(seconds, 0.0f), depthTest});
 }
 

@@ -34,6 +34,9 @@ public:
         DrawLine(origin, origin + direction, color, seconds, depthTest);
     }
     void Clear() { lines_.clear(); }
+    /// Off, lines drawn are dropped at once: for a headless run that no one watches.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
     const std::vector<Line>& Lines() const { return lines_; }
 
     /// Drops the lines whose time is up.
@@ -42,6 +45,7 @@ public:
 private:
     World& world_;
     std::vector<Line> lines_;
+    bool enabled_ = true;
 };
 
 }  // namespace platform

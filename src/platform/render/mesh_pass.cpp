@@ -236,7 +236,6 @@ void MeshPass::UseMeshShader(const RenderView& view, const LightSetup& light) {
     meshShader_.Set("uCameraPosition", view.position);
     meshShader_.Set("uShadowStrength", light.shadowStrength);
     meshShader_.Set("uSpecular", 0.15f);
-    meshShader_.Set("uShadowTexel", Vec2{1.0f / shadowMap_.Size(), 1.0f / shadowMap_.Size()});
     meshShader_.Set("uShadowsOn", shadowsOn_ ? 1 : 0);
     meshShader_.Set("uShadowMap", 1);
     shadowMap_.BindTexture(1);

@@ -127,6 +127,7 @@ void Renderer::DrawSky(World& world, const RenderView& view) {
     sky_.Set("uTop", environment->SkyTop());
     sky_.Set("uHorizon", environment->SkyHorizon());
     sky_.Set("uBottom", environment->SkyBottom());
+    sky_.Set("uGrid", kSkyColumns, kSkyRows);
     // Pixels hidden by meshes are not shaded twice: the sky is tested against their depth.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -134,7 +135,7 @@ void Renderer::DrawSky(World& world, const RenderView& view) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

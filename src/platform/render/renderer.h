@@ -97,6 +97,10 @@ private:
     ShaderProgram sky_;
     unsigned emptyVao_ = 0;
     static constexpr int kFramesInFlight = 2;
+    /// The sky's grid: rows of about 20 pixels on a portrait screen keep the blend of its
+    /// colours within 2/255 of the true gradient even at the horizon, where it is steepest.
+    static constexpr int kSkyColumns = 8;
+    static constexpr int kSkyRows = 48;
     /// The fences of the frames in flight (GLsync handles), oldest first by `nextFence_`.
     std::array<void*, kFramesInFlight> fences_{};
     int nextFence_ = 0;

@@ -85,6 +85,9 @@ int ShaderProgram::Location(const char* uniform) {
 void ShaderProgram::Set(const char* uniform, int value) {
     glUniform1i(Location(uniform), value);
 }
+void ShaderProgram::Set(const char* uniform, int x, int y) {
+    glUniform2i(Location(uniform), x, y);
+}
 void ShaderProgram::Set(const char* uniform, float value) {
     glUniform1f(Location(uniform), value);
 }

@@ -32,6 +32,7 @@ public:
     /// Location of a uniform, or -1 (cached).
     int Location(const char* uniform);
     void Set(const char* uniform, int value);
+    void Set(const char* uniform, int x, int y);
     void Set(const char* uniform, float value);
     void Set(const char* uniform, Vec2 value);
     void Set(const char* uniform, Vec3 value);

@@ -50,7 +50,6 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform float uShadowStrength;
 uniform float uSpecular;
-uniform vec2 uShadowTexel;
 uniform int uShadowsOn;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
@@ -59,13 +58,10 @@ float Shadow() {
     if (uShadowsOn == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; x += 2) {
-        for (int y = -1; y <= 1; y += 2) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * 0.75 * uShadowTexel, p.z));
-        }
-    }
-    return sum * 0.25;
+    // One lookup: the map's linear filter compares the four texels around the point and blends
+    // the results, which softens the edge enough at the game's distances and costs a quarter
+    // of four lookups on a software renderer.
+    return texture(uShadowMap, p);
 }
 
 void main() {
@@ -101,30 +97,37 @@ void main() {}
 
 constexpr std::string_view kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec3 vRay;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform vec4 uHorizon;
+uniform ivec2 uGrid;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    // The view ray through each corner. Its length changes across the screen but its direction
-    // is what counts, and the unnormalised ray of a perspective view is linear on screen.
+    // A grid of cells over the screen, two triangles of six vertices each.
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    int column = cell - (cell / uGrid.x) * uGrid.x;
+    int row = cell / uGrid.x;
+    float dx = (corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0;
+    float dy = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0;
+    vec2 p = vec2(float(column) + dx, float(row) + dy) / vec2(uGrid) * 2.0 - 1.0;
+    // The sky's colour at the view ray through this corner, blended across the cell: the
+    // gradient is smooth enough that the cells do not show, and the pixels do no maths.
     vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    vec3 ray = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    float up = clamp(normalize(ray).y, -1.0, 1.0);
+    vec4 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uBottom, pow(-up, 0.6));
+    vColor = color.rgb;
     // On the far plane: drawn after the opaque meshes, only where none of them is.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec3 vRay;
-uniform vec4 uTop;
-uniform vec4 uBottom;
-uniform vec4 uHorizon;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() {
-    float up = clamp(normalize(vRay).y, -1.0, 1.0);
-    vec4 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uBottom, pow(-up, 0.6));
-    fragColor = vec4(color.rgb, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 constexpr std::string_view kLinesVertex = R"(
@@ -192,13 +195,18 @@ constexpr std::string_view kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uDistanceField;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// A program of its own rather than a branch of the images' one: a software renderer runs both
+// sides of a branch for every pixel.
+constexpr std::string_view kUiTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    if (uDistanceField == 0) {
-        fragColor = texture(uTexture, vUv) * vColor;
-        return;
-    }
     // Glyph atlas: 0.5 on the outline; the smoothing width follows the on-screen scale.
     float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.75, 1e-4);
@@ -233,9 +241,13 @@ const ShaderSource& ShaderSources::Ui() {
     static const ShaderSource s{"ui", kUiVertex, kUiFragment};
     return s;
 }
+const ShaderSource& ShaderSources::UiText() {
+    static const ShaderSource s{"ui text", kUiVertex, kUiTextFragment};
+    return s;
+}
 
 std::vector<const ShaderSource*> ShaderSources::All() {
-    return {&Mesh(), &ShadowDepth(), &Sky(), &Lines(), &Particles(), &Ui()};
+    return {&Mesh(), &ShadowDepth(), &Sky(), &Lines(), &Particles(), &Ui(), &UiText()};
 }
 
 }  // namespace platform

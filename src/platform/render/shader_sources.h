@@ -19,7 +19,10 @@ struct ShaderSources {
     static const ShaderSource& Sky();
     static const ShaderSource& Lines();
     static const ShaderSource& Particles();
+    /// UI images: the sprite's colour times the element's.
     static const ShaderSource& Ui();
+    /// UI text: the glyph atlas's distance field, smoothed to the on-screen scale.
+    static const ShaderSource& UiText();
     /// Every program above, for checks that they all build.
     static std::vector<const ShaderSource*> All();
 };

@@ -52,7 +52,10 @@ Rect FitAspect(const Rect& rect, float aspect) {
 }  // namespace
 
 UiPass::UiPass(GlslDialect dialect, std::shared_ptr<const Font> regular, std::shared_ptr<const Font> bold)
-    : shader_(ShaderSources::Ui().name, ShaderSources::Ui().vertex, ShaderSources::Ui().fragment, dialect),
+    : imageShader_(ShaderSources::Ui().name, ShaderSources::Ui().vertex, ShaderSources::Ui().fragment,
+                   dialect),
+      textShader_(ShaderSources::UiText().name, ShaderSources::UiText().vertex,
+                  ShaderSources::UiText().fragment, dialect),
       regular_(std::move(regular)),
       bold_(std::move(bold)),
       regularAtlas_(regular_->AtlasWidth(), regular_->AtlasHeight(), regular_->AtlasPixels().data()),
@@ -151,21 +154,25 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
     if (builder_.Batches().empty()) return;
     const auto& vertices = builder_.Vertices();
     buffer_.Upload(vertices.data(), vertices.size() * sizeof(UiVertex));
-    shader_.Use();
-    shader_.Set("uScreenSize", Vec2{static_cast<float>(width), static_cast<float>(height)});
-    shader_.Set("uTexture", 0);
+    const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    for (ShaderProgram* shader : {&imageShader_, &textShader_}) {
+        shader->Use();
+        shader->Set("uScreenSize", screen);
+        shader->Set("uTexture", 0);
+    }
     glBindVertexArray(vao_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    int distanceField = -1;
+    const ShaderProgram* used = &textShader_;
     for (const UiBatch& batch : builder_.Batches()) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
-        if (distanceField != (batch.distanceField ? 1 : 0)) {
-            distanceField = batch.distanceField ? 1 : 0;
-            shader_.Set("uDistanceField", distanceField);
+        const ShaderProgram* shader = batch.distanceField ? &textShader_ : &imageShader_;
+        if (shader != used) {
+            shader->Use();
+            used = shader;
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
                      static_cast<GLsizei>(batch.vertexCount));

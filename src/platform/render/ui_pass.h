@@ -38,7 +38,8 @@ public:
 private:
     void AddImage(const Image& image, const UIElement& element, SpriteLibrary& sprites);
 
-    ShaderProgram shader_;
+    ShaderProgram imageShader_;
+    ShaderProgram textShader_;
     std::shared_ptr<const Font> regular_;
     std::shared_ptr<const Font> bold_;
     Texture regularAtlas_;

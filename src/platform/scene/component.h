@@ -48,9 +48,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks of this base do nothing and say so: the world then stops calling a
+    // hook that a component's class does not override.
+    virtual void Update() { idleHooks_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
     virtual void OnContactStart(const Contact&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -59,7 +61,12 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    static constexpr unsigned char kIdleUpdate = 1;
+    static constexpr unsigned char kIdleFixedUpdate = 2;
+    static constexpr unsigned char kIdleLateUpdate = 4;
+
     SceneObject* object_ = nullptr;
+    unsigned char idleHooks_ = 0;
     bool awake_ = false;
     bool enabled_ = false;
     bool destroyed_ = false;

@@ -140,7 +140,7 @@ void World::Awaken(SceneObject& root) {
 }
 
 void World::RegisterComponent(Component& component) {
-    components_.push_back(&component);
+    for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->components.push_back(&component);
 }
 
 void World::ActivationChanged(SceneObject& object, bool wasActive) {
@@ -221,13 +221,20 @@ void World::ReportHookError(Component& component, const char* hook, std::excepti
                "): " + what);
 }
 
-void World::RunUpdates(void (Component::*hook)(), const char* name) {
+void World::RunUpdates(HookList& list) {
     // Components added during the pass start with the next one.
-    const std::size_t count = components_.size();
+    const std::size_t count = list.components.size();
+    bool anyIdle = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list.components[i];
         if (!c->enabled_ || c->destroyed_) continue;
-        Invoke(*c, name, [&] { (c->*hook)(); });
+        Invoke(*c, list.name, [&] { (c->*list.hook)(); });
+        anyIdle = anyIdle || (c->idleHooks_ & list.idleBit) != 0;
+    }
+    // The base hook ran: that class does not override it, so it is never called again.
+    if (anyIdle) {
+        const unsigned char idle = list.idleBit;
+        std::erase_if(list.components, [idle](const Component* c) { return (c->idleHooks_ & idle) != 0; });
     }
 }
 
@@ -254,16 +261,16 @@ void World::Frame(float realDelta) {
             break;
         }
         time_.deltaTime = time_.fixedDeltaTime;
-        RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+        RunUpdates(fixedUpdates_);
         RunSystems("FixedStep", [this](WorldSystem& s) { s.FixedStep(time_.fixedDeltaTime); });
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
     }
     time_.deltaTime = frameDelta;
     RunSystems("ProcessInput", [](WorldSystem& s) { s.ProcessInput(); });
-    RunUpdates(&Component::Update, "Update");
+    RunUpdates(updates_);
     sequences_.RunDue(time_.time, time_.frameCount);
-    RunUpdates(&Component::LateUpdate, "LateUpdate");
+    RunUpdates(lateUpdates_);
     RunSystems("Render", [](WorldSystem& s) { s.Render(); });
     sequences_.RunEndOfFrame(time_.time, time_.frameCount);
     FlushDestroyed();
@@ -381,7 +388,7 @@ void World::DiscardInstance(const InstanceMap& map) {
     for (SceneObject* object : map.objects_) {
         for (const auto& c : object->components_) sequences_.StopOwnedBy(*c);
     }
-    std::erase_if(components_, [&](const Component* c) { return isPart(c->object_); });
+    ForgetComponents([&](const Component* c) { return isPart(c->object_); });
     std::erase_if(destroyQueue_, isPart);
     for (auto& scene : scenes_) {
         std::erase_if(scene->objects_, [&](const auto& o) { return isPart(o.get()); });
@@ -391,7 +398,7 @@ void World::DiscardInstance(const InstanceMap& map) {
 void World::DeleteObjects() {
     if (!hasDeadObjects_) return;
     hasDeadObjects_ = false;
-    std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    ForgetComponents([](const Component* c) { return c->destroyed_; });
     for (auto& scene : scenes_) {
         // Children hold raw pointers to each other only inside a dying subtree, all deleted here.
         std::erase_if(scene->objects_, [](const auto& o) { return o->dead_; });

@@ -147,7 +147,19 @@ private:
     void ActivationChanged(SceneObject& object, bool wasActive);
     void EnableComponents(SceneObject& object);
     void DisableComponents(SceneObject& object);
-    void RunUpdates(void (Component::*hook)(), const char* name);
+    /// The components that may still need one per-frame hook, in registration order.
+    struct HookList {
+        void (Component::*hook)();
+        const char* name;
+        unsigned char idleBit;
+        std::vector<Component*> components;
+    };
+    void RunUpdates(HookList& list);
+    template <typename Predicate>
+    void ForgetComponents(Predicate&& gone) {
+        for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_})
+            std::erase_if(list->components, gone);
+    }
     void RunSystems(const char* phase, const std::function<void(WorldSystem&)>& call);
     void FlushDestroyed();
     void DestroyNow(SceneObject& root, bool callHooks);
@@ -162,7 +174,9 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     int nextLoadOrder_ = 0;
-    std::vector<Component*> components_;
+    HookList fixedUpdates_{&Component::FixedUpdate, "FixedUpdate", Component::kIdleFixedUpdate, {}};
+    HookList updates_{&Component::Update, "Update", Component::kIdleUpdate, {}};
+    HookList lateUpdates_{&Component::LateUpdate, "LateUpdate", Component::kIdleLateUpdate, {}};
     std::vector<SceneObject*> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     bool hasDeadObjects_ = false;

@@ -69,4 +69,17 @@ TEST_F(DebugDrawerTest, WireSphereLinesLastTheirDuration) {
     EXPECT_TRUE(lines.Lines().empty());
 }
 
+TEST_F(DebugDrawerTest, LinesSwitchedOffDrawNothingUntilSwitchedOnAgain) {
+    DebugDrawer::DebugWireSphere(lines, {}, platform::Color::White(), 1.0f, 5.0f, true);
+    lines.SetEnabled(false);
+    EXPECT_TRUE(lines.Lines().empty()) << "the lines already drawn go with the switch";
+    DebugDrawer::DebugWireSphere(lines, {}, platform::Color::White(), 1.0f, 5.0f, true);
+    lines.DrawLine({}, {1.0f, 0.0f, 0.0f}, platform::Color::White(), 5.0f);
+    app.Step();
+    EXPECT_TRUE(lines.Lines().empty());
+    lines.SetEnabled(true);
+    DebugDrawer::DebugWireSphere(lines, {}, platform::Color::White(), 1.0f, 5.0f, true);
+    EXPECT_EQ(lines.Lines().size(), 108u);
+}
+
 }  // namespace

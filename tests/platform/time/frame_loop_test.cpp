@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -64,6 +65,77 @@ TEST(FrameLoop, RunsEachPartInTheDocumentedOrder) {
     EXPECT_EQ(log, (Entries{"FixedUpdate", "FixedUpdate", "FixedStep 0.02", "ProcessInput", "Update",
                             "Update", "sequence step", "LateUpdate", "LateUpdate", "Render", "end of frame",
                             "OnDestroy Doomed", "EndFrame"}));
+}
+
+/// Writes "<hook> <name>" for the frame hooks its class overrides; `Hooks` is a mask of them.
+enum Hooks { kFixed = 1, kUpdate = 2, kLate = 4 };
+
+template <int H>
+class Overrides : public Component {
+public:
+    Overrides(Entries& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void FixedUpdate() override {
+        if constexpr ((H & kFixed) != 0) {
+            log_.push_back("FixedUpdate " + name_);
+        } else {
+            Component::FixedUpdate();
+        }
+    }
+    void Update() override {
+        if constexpr ((H & kUpdate) != 0) {
+            log_.push_back("Update " + name_);
+            if (onUpdate) std::exchange(onUpdate, nullptr)();
+        } else {
+            Component::Update();
+        }
+    }
+    void LateUpdate() override {
+        if constexpr ((H & kLate) != 0) {
+            log_.push_back("LateUpdate " + name_);
+        } else {
+            Component::LateUpdate();
+        }
+    }
+    std::function<void()> onUpdate;
+
+private:
+    Entries& log_;
+    std::string name_;
+};
+
+class NoFrameHooks : public Component {};
+
+TEST(FrameLoop, EachComponentGetsEveryFrameTheFrameHooksItsClassOverridesInCreationOrder) {
+    Entries log;
+    World world;
+    world.CreateObject("a").AddComponent<Overrides<kFixed | kLate>>(log, "a");
+    world.CreateObject("none").AddComponent<NoFrameHooks>();
+    SceneObject& b = world.CreateObject("b");
+    auto& first = b.AddComponent<Overrides<kUpdate>>(log, "b");
+    world.CreateObject("c").AddComponent<Overrides<kUpdate | kLate>>(log, "c");
+    world.CreateObject("d").AddComponent<Overrides<kFixed>>(log, "d");
+    const Entries everyFrame{"FixedUpdate a", "FixedUpdate d", "Update b",
+                             "Update c",      "LateUpdate a",  "LateUpdate c"};
+    // Frames of exactly one physics step each; the pattern holds once the hooks that do nothing
+    // have been left out, and for a component switched off and on again.
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Frame(0.02f);
+        EXPECT_EQ(log, everyFrame) << "frame " << frame;
+        log.clear();
+    }
+    b.SetActive(false);
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (Entries{"FixedUpdate a", "FixedUpdate d", "Update c", "LateUpdate a", "LateUpdate c"}));
+    log.clear();
+    b.SetActive(true);
+    // One made during the pass starts with the next one, after the others.
+    first.onUpdate = [&] { world.CreateObject("e").AddComponent<Overrides<kUpdate | kFixed>>(log, "e"); };
+    world.Frame(0.02f);
+    EXPECT_EQ(log, everyFrame);
+    log.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (Entries{"FixedUpdate a", "FixedUpdate d", "FixedUpdate e", "Update b", "Update c",
+                            "Update e", "LateUpdate a", "LateUpdate c"}));
 }
 
 TEST(FrameLoop, FixedStepsCatchUpWithGameTimeInWholeSteps) {

@@ -116,7 +116,16 @@ void ArcherWarrior::OnDeath(IWarriorProjectile*) {
     if (_isDead) return;
     _isDead = true;
     _died.Raise(*this);
-    GetWorld().Destroy(GetObject(), _destroyOnDeathTime);
+    StartSequence(RemoveAfterDeath());
+}
+
+platform::Sequence ArcherWarrior::RemoveAfterDeath() {
+    co_await platform::WaitSeconds(_destroyOnDeathTime);
+    // Killed with its share of an attack still open (its arrow still in the air, or down less
+    // than the stop delay ago): the bastion waits for every archer it started, so the share
+    // ends with the body rather than never.
+    if (AttackCallback done = std::exchange(_onAttackDone, nullptr)) done(*this, _lastArrow.Get());
+    GetWorld().Destroy(GetObject());
 }
 
 void ArcherWarrior::OnContactStart(const platform::Contact& contact) {
@@ -129,7 +138,7 @@ void ArcherWarrior::OnExplosion(platform::Vec3 position, float force, float radi
 
 void ArcherWarrior::DestroySelf() {
     // The bastion counts on every attack it started reporting done, also for a removed archer.
-    if (_onAttackDone) _onAttackDone(*this, _lastArrow.Get());
+    if (AttackCallback done = std::exchange(_onAttackDone, nullptr)) done(*this, _lastArrow.Get());
     try {
         GetWorld().Destroy(GetObject());
     } catch (const platform::Error&) {

@@ -69,6 +69,7 @@ public:
 private:
     platform::Sequence StartAttackWithDelay();
     platform::Sequence StopAttackWithDelay(platform::Ref<Arrow> arrow);
+    platform::Sequence RemoveAfterDeath();
     void OnArrowCollided(Arrow& arrow);
     void OnDeath(IWarriorProjectile* projectile);
     void DestroyLastArrow();

@@ -193,6 +193,39 @@ TEST_F(ArcherAttack, RemovingAnArcherMidAttackReportsItsShareDone) {
     EXPECT_FALSE(arrow);
 }
 
+TEST_F(ArcherAttack, AnArcherKilledWhileItsArrowFliesStillReportsItsShareOnce) {
+    // Its body is removed 3 s after its death. The arrow either strikes a near wall soon after
+    // (the archer would wait 2-3 s more before reporting) or is still high in the air then.
+    struct Case {
+        const char* name;
+        bool wall;
+    };
+    for (const Case& c : {Case{"arrow strikes a wall", true}, Case{"arrow still in flight", false}}) {
+        SCOPED_TRACE(c.name);
+        platform::Ref<platform::SceneObject> wall;
+        if (c.wall) wall.Reset(&Wall("Near wall", {20, 5, 0}, {1, 40, 10}));
+        ArcherWarrior& archer = Archer("templates/warriors/player/archer.json", {0, 0, 0});
+        platform::Ref<platform::SceneObject> archerObject(&archer.GetObject());
+        Reports reports;
+        Attack(archer, Vec2{1, 1}.Normalized(), 1.0f, false, reports);
+        Arrow* arrow = archer.LastArrow();
+        ASSERT_NE(arrow, nullptr);
+        for (int i = 0; i < 300 && !arrow->IsLaunched(); ++i) Steps(1);
+        Steps(3);
+        ASSERT_TRUE(arrow->IsLaunched() && !arrow->IsCollided()) << "loosed and flying";
+        archer.OnExplosion(archer.Position() + Vec3(-1, 0, 0), 5.0f, 5.0f);
+        ASSERT_TRUE(archer.IsDead());
+
+        for (int i = 0; i < 600 && archerObject; ++i) Steps(1);
+        EXPECT_FALSE(archerObject) << "the dead archer's body was removed";
+        EXPECT_EQ(reports.dones, 1) << "its share was reported by the time it went";
+        Seconds(5.0f);
+        EXPECT_EQ(reports.dones, 1);
+        if (wall) world.Destroy(*wall.Get());
+        Steps(1);
+    }
+}
+
 TEST(ArcherBow, TheNockedRotationAddsTheBowsQuaternionAsDegrees) {
     platform::HeadlessApp app;
     platform::SceneObject& object = app.GetWorld().CreateObject("Bow");
