@@ -1,7 +1,7 @@
 // The frames of a real battle at its busiest, drawn offscreen at 540x960. The aimer bot plays
 // a level of the shipped pack headless (the player's side, through the real pointer path) for
-// a scouting run; the frame with the most going on (bodies in motion: arrows, broken blocks,
-// ragdolls; live particles) is the busiest moment. A second run with the same seed plays to a
+// a scouting run; the frame with the most going on in view (bodies in motion: arrows, broken
+// blocks, ragdolls; live particles) is the busiest moment. A second run with the same seed plays to a
 // little before it, then the renderer is attached and the battle plays on, each frame drawn.
 // Only the drawing is timed: from the renderer's start to the GPU being done (glFinish), so the
 // figure includes llvmpipe's rasterising threads but not the game's own step.
@@ -39,6 +39,7 @@
 #include "app/sim/bot.h"
 #include "core/game.h"
 #include "platform/base/log.h"
+#include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/offscreen_renderer.h"
@@ -81,14 +82,24 @@ struct Busy {
     int Score() const { return movingBodies + particles / 4; }
 };
 
+/// What is going on in the main camera's view: a body or an emitter counts when its centre is
+/// on screen.
 Busy Measure(World& world) {
     Busy busy;
+    const Camera* camera = Camera::Main(world);
+    if (camera == nullptr) return busy;
+    auto onScreen = [camera](Vec3 point) {
+        const Vec3 p = camera->WorldToScreenPoint(point);
+        return p.z > 0.0f && p.x >= 0.0f && p.x <= kWidth && p.y >= 0.0f && p.y <= kHeight;
+    };
     for (RigidBody* body : world.FindObjectsOfType<RigidBody>()) {
         if (body->IsKinematic() || body->IsSleeping()) continue;
-        if (body->Velocity().SqrMagnitude() > 0.25f) ++busy.movingBodies;
+        if (body->Velocity().SqrMagnitude() > 0.25f && onScreen(body->GetObject().Position()))
+            ++busy.movingBodies;
     }
-    for (ParticleEmitter* emitter : world.FindObjectsOfType<ParticleEmitter>())
-        busy.particles += emitter->ParticleCount();
+    for (ParticleEmitter* emitter : world.FindObjectsOfType<ParticleEmitter>()) {
+        if (onScreen(emitter->GetObject().Position())) busy.particles += emitter->ParticleCount();
+    }
     return busy;
 }
 

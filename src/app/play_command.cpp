@@ -168,6 +168,7 @@ int RunPlay(AppServices& services) {
         platform::WindowApp app(window, renderer);
         if (timing) {
             timing->Step("window, OpenGL context and renderer");
+            timing->Detail(app.StartUp().window, app.StartUp().renderer, app.StartUp().warmUp);
             timing->Watch(app.GetWorld());
         }
         platform::World& world = app.GetWorld();

@@ -73,6 +73,12 @@ void PlayTiming::Step(const std::string& name) {
     lastStep_ = now;
 }
 
+void PlayTiming::Detail(double windowMs, double rendererMs, double warmUpMs) const {
+    platform::Log::Info("timing: of that, the window and its OpenGL context " + Fixed(windowMs) +
+                        " ms, the renderer " + Fixed(rendererMs) + " ms, its warm-up draw " +
+                        Fixed(warmUpMs) + " ms");
+}
+
 void PlayTiming::Watch(platform::World& world) {
     world_ = &world;
     // The world dies before this object: the subscription goes with its loader.

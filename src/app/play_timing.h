@@ -35,6 +35,9 @@ public:
     double SinceProcessStart() const;
     /// Logs a start-up step that has just ended.
     void Step(const std::string& name);
+    /// Logs the parts of opening the window: the window and its OpenGL context, the renderer,
+    /// the renderer's warm-up draw (milliseconds).
+    void Detail(double windowMs, double rendererMs, double warmUpMs) const;
     /// Logs the load figures of every scene `world` loads from now on.
     void Watch(platform::World& world);
     /// A frame that began at `start` was shown at `shown`. The first one shows the window; the

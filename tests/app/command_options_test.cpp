@@ -90,6 +90,17 @@ TEST_F(CommandOptionsTest, HeadlessPlayIsTheGameWithTheBotAndTheSameSeedPlaysThe
     EXPECT_NE(Run({"--seed", "8", "play", "--frames", "1200"}), first) << "the seed decides the battle";
 }
 
+TEST_F(CommandOptionsTest, SdlsDummyDriverOpensNoWindowSoPlayRunsHeadless) {
+    std::map<std::string, std::string> env = Env();
+    env["SDL_VIDEODRIVER"] = "dummy";
+    SiegeballProcess process({"--seed", "3", "play", "--frames", "2"}, env, root / "dummy.txt");
+    ASSERT_EQ(process.Wait(), 0) << process.Output();
+    EXPECT_NE(process.Output().find("(SDL_VIDEODRIVER=dummy opens no window); running headless"),
+              std::string::npos)
+        << process.Output();
+    EXPECT_NE(process.Output().find("done after 2 frames"), std::string::npos) << process.Output();
+}
+
 TEST_F(CommandOptionsTest, RunsSideBySideEachKeepTheirOwnLog) {
     const std::filesystem::path a = root / "a.txt";
     const std::filesystem::path b = root / "b.txt";

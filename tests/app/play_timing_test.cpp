@@ -25,6 +25,11 @@ TEST(PlayTimingTest, LogsStartUpTheFirstFrameAndEachLoadWithItsLongFrames) {
     EXPECT_GT(timing.SinceProcessStart(), 0.0);
     timing.Step("window");
     EXPECT_TRUE(log.Contains(LogLevel::Log, "timing: window: "));
+    timing.Detail(40.25, 12.0, 30.5);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Log,
+                     "timing: of that, the window and its OpenGL context 40.2 ms, the renderer 12.0 ms, "
+                     "its warm-up draw 30.5 ms"));
 
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();

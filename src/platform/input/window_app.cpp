@@ -7,13 +7,22 @@
 namespace platform {
 
 WindowApp::WindowApp(const WindowOptions& window, RendererSettings renderer) {
+    auto lap = [last = Clock::now()]() mutable {
+        const Clock::time_point now = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+        return ms;
+    };
     Renderer::PrefetchFonts(renderer.fontDirectory);
     window_ = std::make_unique<Window>(window);
     renderer.dialect = window_->Dialect();
     SyncScreenSize();
+    startUp_.window = lap();
     renderer_ = std::make_unique<Renderer>(world_, std::move(renderer));
+    startUp_.renderer = lap();
     // Before the first frame: the game's first frames would otherwise build the driver's code.
     renderer_->WarmUp();
+    startUp_.warmUp = lap();
     events_ = std::make_unique<WindowEvents>(world_, window_->Id(), [this] {
         return PointerMapping{window_->Size(), window_->DrawableSize()};
     });

@@ -36,6 +36,13 @@ public:
     void RunFrame();
     /// When the last frame's picture was handed to the window (before the pacing wait).
     std::chrono::steady_clock::time_point LastPresented() const { return lastPresented_; }
+    /// How long making this took, in milliseconds, part by part.
+    struct StartUpTimes {
+        double window = 0;    // SDL, the window, the OpenGL context (EGL and the driver)
+        double renderer = 0;  // its shaders, the fonts, the sprite atlas
+        double warmUp = 0;    // the renderer's warm-up draw
+    };
+    const StartUpTimes& StartUp() const { return startUp_; }
     /// Ends `Run` after the current frame.
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_ || events_->QuitRequested(); }
@@ -51,6 +58,7 @@ private:
     std::unique_ptr<WindowEvents> events_;
     Clock::time_point lastFrame_;
     Clock::time_point lastPresented_;
+    StartUpTimes startUp_;
     bool started_ = false;
     bool quit_ = false;
 };
