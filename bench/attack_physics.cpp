@@ -3,7 +3,10 @@
 // lasts.
 //
 // The scene is a shipped level with a fortress on each side (scenes/levels/level_07.json, the
-// field and the scenery with it), loaded as the game loads it. Both fortresses are set up as the
+// field and the scenery with it), loaded as the game loads it: once with the shipped fortresses,
+// and once with the 206-block fortresses of bench/data/fortress_206 in their place (the bastion
+// of about 200 blocks the heaviest moment is specified on; the shipped one is smaller since the
+// balance pass), from a scratch copy of the content. Both fortresses are set up as the
 // battle sets them up and garrisoned in full from the teams' warriors factories: the enemy's
 // archers and big archers in every shooter slot, and the player's fortress with its archers and
 // its two explosive barrels. The enemy aims as it does in play (its candidate search, seeded)
@@ -35,9 +38,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,7 +152,7 @@ struct Outcome {
 
 class AttackScene {
 public:
-    explicit AttackScene(std::uint64_t seed) : app_(seed) {
+    AttackScene(std::uint64_t seed, const std::string& contentRoot) : app_(seed) {
         platform::World& world = app_.GetWorld();
         world.AddSystem(start_);
         world.Service<platform::PhysicsWorld>();
@@ -156,7 +162,7 @@ public:
             world.Service<platform::FracturePieces>().SetMaxPieces(
                 static_cast<std::size_t>(Options().maxPieces));
         auto& content = world.Service<platform::ContentLoader>();
-        content.SetContentRoot(SIEGEBALL_SOURCE_ASSETS);
+        content.SetContentRoot(contentRoot);
         installer_ = *content.LoadData<Core::FX::FXInstaller>({"data/fx_installer.json"});
         installer_.LoadAllFXEffects(world);
         fx_.emplace(installer_.CreateFXPlayer());
@@ -338,17 +344,44 @@ struct Figures {
     std::vector<Outcome> runs;
 };
 
-Figures& All() {
-    static Figures figures;
+std::map<std::string, Figures>& All() {
+    static std::map<std::string, Figures> figures;
     return figures;
 }
 
-void Attack(benchmark::State& state) {
-    Figures& all = All();
+/// A scratch copy of the content whose fortresses are the 206-block ones of bench/data.
+class BigFortressContent {
+public:
+    BigFortressContent() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "siegeball-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
+        root_ = pattern;
+        std::filesystem::copy(SIEGEBALL_SOURCE_ASSETS, root_, std::filesystem::copy_options::recursive);
+        const std::filesystem::path data =
+            std::filesystem::path(SIEGEBALL_SOURCE_ASSETS) / ".." / "bench" / "data";
+        for (const char* file : {"fortress_player.json", "fortress_enemy.json"}) {
+            std::filesystem::copy_file(data / "fortress_206" / file, root_ / "templates" / "bastions" / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    ~BigFortressContent() {
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+    }
+    BigFortressContent(const BigFortressContent&) = delete;
+    BigFortressContent& operator=(const BigFortressContent&) = delete;
+    std::string Root() const { return root_.string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+void Attack(benchmark::State& state, const std::string& name, const std::string& contentRoot) {
+    Figures& all = All()[name];
     std::uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<AttackScene>(seed++);
+        auto scene = std::make_unique<AttackScene>(seed++, contentRoot);
         state.ResumeTiming();
         scene->Run();
         state.PauseTiming();
@@ -375,14 +408,19 @@ std::string FirstLine(const char* path, const char* prefix) {
     return "?";
 }
 
-void Print(const Figures& all) {
-    std::printf("\nFortress under a full explosive volley (%s), %zu runs of %.0f s, %zu physics steps\n",
-                kLevel, all.runs.size(), kTimedSeconds, all.steps.size());
+void Print(const std::string& name, const Figures& all) {
+    if (all.runs.empty()) return;
+    std::printf("\n%s under a full explosive volley (%s), %zu runs of %.0f s, %zu physics steps\n",
+                name.c_str(), kLevel, all.runs.size(), kTimedSeconds, all.steps.size());
     std::printf("  step wall time: median %.3f ms, p99 %.3f ms, worst %.3f ms (target < 4 ms)\n",
                 Quantile(all.steps, 0.5), Quantile(all.steps, 0.99), Quantile(all.steps, 1.0));
     std::printf(
         "  step CPU time (no time lost to other programs): median %.3f ms, p99 %.3f ms, worst %.3f ms\n",
         Quantile(all.cpuSteps, 0.5), Quantile(all.cpuSteps, 0.99), Quantile(all.cpuSteps, 1.0));
+    double total = 0.0;
+    for (double cpu : all.cpuSteps) total += cpu;
+    std::printf("  physics CPU time of a run's %.0f s: %.1f ms\n", kTimedSeconds,
+                all.runs.empty() ? 0.0 : total / static_cast<double>(all.runs.size()));
     std::printf("  whole frames: median %.3f ms, worst %.3f ms\n", Quantile(all.frames, 0.5),
                 Quantile(all.frames, 1.0));
     for (std::size_t i = 0; i < all.runs.size(); ++i) {
@@ -431,7 +469,13 @@ int main(int argc, char** argv) {
     platform::Log::SetLevel("warning");
     ReadOptions(argc, argv);
     const int runs = Options().runs;
-    benchmark::RegisterBenchmark("AttackPhysics/fortress_explosive_volley", Attack)
+    const BigFortressContent big;
+    benchmark::RegisterBenchmark("AttackPhysics/shipped_fortress", Attack, std::string("Shipped fortress"),
+                                 std::string(SIEGEBALL_SOURCE_ASSETS))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(runs);
+    benchmark::RegisterBenchmark("AttackPhysics/fortress_206_blocks", Attack,
+                                 std::string("206-block fortress"), big.Root())
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runs);
     benchmark::Initialize(&argc, argv);
@@ -440,7 +484,7 @@ int main(int argc, char** argv) {
     std::printf("\nMachine: %s, %u hardware threads; load average %s\n",
                 FirstLine("/proc/cpuinfo", "model name").c_str(), std::thread::hardware_concurrency(),
                 FirstLine("/proc/loadavg", nullptr).c_str());
-    Print(All());
+    for (const auto& [name, figures] : All()) Print(name, figures);
     benchmark::Shutdown();
     return 0;
 }

@@ -123,7 +123,9 @@ private:
     void TakeBodyOut(RigidBody& body);
     void TakeStandaloneOut(Collider& collider);
     RigidBody* FindBody(const Collider& collider) const;
-    void WakeAround(const btCollisionObject& object);
+    /// Wakes the bodies touching `object`'s box (or, with `onlyWhatRestsOnIt`, only those whose
+    /// lowest point is above its centre).
+    void WakeAround(const btCollisionObject& object, bool onlyWhatRestsOnIt = false);
 
     // Stepping.
     void PushMovedObjects();

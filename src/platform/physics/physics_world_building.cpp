@@ -2,6 +2,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/physics/box_collider.h"
@@ -28,12 +29,18 @@ constexpr float kWakeMargin = 0.05f;
 /// Wakes every dynamic body whose bounds touch the box.
 class WakeCallback : public btBroadphaseAabbCallback {
 public:
+    /// Wakes only bodies whose lowest point is at or above `floor`.
+    explicit WakeCallback(float floor) : floor_(floor) {}
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         btRigidBody* body = btRigidBody::upcast(object);
-        if (body != nullptr && !body->isStaticOrKinematicObject()) body->activate(true);
+        if (body == nullptr || body->isStaticOrKinematicObject()) return true;
+        if (proxy->m_aabbMin.y() >= floor_) body->activate(true);
         return true;
     }
+
+private:
+    float floor_;
 };
 
 /// Inertia of several shapes about a common centre of mass, each with its share of the mass.
@@ -70,12 +77,14 @@ RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
     return nullptr;
 }
 
-void PhysicsWorld::WakeAround(const btCollisionObject& object) {
+void PhysicsWorld::WakeAround(const btCollisionObject& object, bool onlyWhatRestsOnIt) {
     btVector3 low;
     btVector3 high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
     const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
-    WakeCallback wake;
+    const float floor = onlyWhatRestsOnIt ? object.getWorldTransform().getOrigin().y()
+                                          : -std::numeric_limits<float>::infinity();
+    WakeCallback wake(floor);
     broadphase_->aabbTest(low - margin, high + margin, wake);
 }
 
@@ -84,7 +93,9 @@ void PhysicsWorld::TakeBodyOut(RigidBody& body) {
     btRigidBody& rb = *body.body_;
     dynamics_->removeRigidBody(&rb);
     body.inBullet_ = false;
-    WakeAround(rb);
+    // A piece of debris going wakes only what may rest on it: waking the pile it lies in would
+    // keep the whole pile awake for another second, and pieces go by the hundred.
+    WakeAround(rb, body.debris_);
     // The collider shapes may go away before the next build.
     rb.setCollisionShape(body.empty_.get());
     body.compound_.reset();

@@ -186,6 +186,19 @@ TEST_F(RigidBodyTest, DebrisFallsThroughDebrisButLandsOnEverythingElse) {
     EXPECT_NEAR(underPlain.GetObject().Position().y, 0.75f, 0.02f);
     EXPECT_NEAR(plainOnDebris.GetObject().Position().y, 1.25f, 0.02f);
 
+    // Debris that goes wakes what rests on it, which falls, but not what only stands beside it.
+    RigidBody& lone = box("Lone debris", {8, 0.75f, 0}, true);
+    RigidBody& beside = box("Beside debris", {8.52f, 0.75f, 0}, false);
+    Seconds(2.0f);
+    ASSERT_TRUE(plainOnDebris.IsSleeping());
+    ASSERT_TRUE(beside.IsSleeping());
+    world.Destroy(underPlain.GetObject());
+    world.Destroy(lone.GetObject());
+    Steps(2);
+    EXPECT_TRUE(beside.IsSleeping()) << "nothing of it rested on the debris";
+    Seconds(1.0f);
+    EXPECT_NEAR(plainOnDebris.GetObject().Position().y, 0.75f, 0.02f) << "it fell to the ground";
+
     // Made plain again, the two that share a place push apart.
     highDebris.SetDebris(false);
     Seconds(1.0f);
