@@ -4,8 +4,8 @@
 //
 //   start     the program before anything is made
 //   gl        an OpenGL context and the renderer (Mesa, llvmpipe, its compiled shaders)
-//   game      the game scene up: services, templates, screens, fonts
-//   level     the level loaded and the battle started
+//   game      the game scene and the first level up (they come up in one go): services,
+//             templates, screens, fonts, the level scene, the battle started
 //   battle    mid-battle: the first volley in flight, every frame drawn
 //
 // For each: resident memory and the heap in use (the allocator's count), and the growth from
@@ -165,10 +165,8 @@ void BM_PlayMemory(benchmark::State& state) {
         .AddComponent<app::sim::Bot>()
         .Initialize(app::sim::Bot::Kind::Aimer, settings.seed);
     const auto limit = static_cast<long>(kMaxSeconds / HeadlessApp::kFrameTime);
-    while (session.Game() == nullptr && world.FrameCount() < limit) app.Step(1);
-    stages.push_back(Measure("game"));
     while (CameraState(world) != "WatchLauncher" && world.FrameCount() < limit) app.Step(1);
-    stages.push_back(Measure("level"));
+    stages.push_back(Measure("game"));
     while (CameraState(world) != "FightWatch" && world.FrameCount() < limit) app.Step(1);
     for (auto _ : state) app.Step(kVolleyFrames);
     stages.push_back(Measure("battle"));
