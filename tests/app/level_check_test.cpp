@@ -49,6 +49,11 @@ TEST(LevelCheck, EachFaultOfALevelIsNamedWithItsFileAndPointer) {
     const std::string greedy = R"(,
       {"name": "Player bastion", "id": "player", "instance": "templates/bastions/greedy_player.json"},
       {"name": "Enemy bastion", "id": "enemy", "instance": "templates/bastions/outpost_enemy.json"})";
+    // The level itself asks more stickmen of the enemy's outpost than it has slots for.
+    const std::string overridden = R"(,
+      {"name": "Player bastion", "id": "player", "instance": "templates/bastions/outpost_player.json"},
+      {"name": "Enemy bastion", "id": "enemy", "instance": "templates/bastions/outpost_enemy.json",
+       "overrides": {"bastion": {"_initialWarriorsCount": 7}}})";
     struct Case {
         std::string level;
         std::string pointer;
@@ -65,6 +70,8 @@ TEST(LevelCheck, EachFaultOfALevelIsNamedWithItsFileAndPointer) {
         {Level(kBastions, pointsOnly, Installer()), "/objects", "no respawn zone"},
         {Level(greedy, kField, Installer()), "/objects/4/components/0/fields/_playerBastion",
          "starts with 40 warriors but has only"},
+        {Level(overridden, kField, Installer()), "/objects/4/components/0/fields/_enemyBastion",
+         "starts with 7 warriors but has only 6 stickman slots"},
     };
     std::vector<std::string> levels;
     for (const Case& c : cases) levels.push_back(c.level);
