@@ -186,11 +186,11 @@ TEST_F(BastionHealth, AtTheThresholdTheBastionHasFallen) {
 // every battle would start with bastions that crumble by themselves.
 TEST_F(BastionHealth, UntouchedBastionsKeepFullHealthForTenMinutes) {
     std::vector<Bastion*> bastions;
-    const char* designs[] = {"outpost", "keep", "citadel", "fortress"};
-    for (int i = 0; i < 4; ++i) {
+    const char* designs[] = {"outpost", "keep", "citadel", "fortress", "stronghold"};
+    for (int i = 0; i < 5; ++i) {
         for (const char* team : {"_player", "_enemy"}) {
             Bastion& bastion = LoadBastion(std::string(designs[i]) + team);
-            // Side by side in depth, so that the eight bastions stand apart.
+            // Side by side in depth, so that the ten bastions stand apart.
             bastion.GetObject().SetPosition(bastion.GetObject().Position() + Vec3{0, 0, 12.0f * i});
             bastion.Initialize();
             bastions.push_back(&bastion);
