@@ -38,6 +38,7 @@
 #include "app/game_session.h"
 #include "app/sim/bot.h"
 #include "core/game.h"
+#include "frame_figures.h"
 #include "platform/base/log.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
@@ -49,8 +50,12 @@
 #include "platform/services/analytics_client.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/headless_app.h"
+#include "scratch_folder.h"
 
 namespace {
+
+using bench::Percentile;
+using bench::ResidentMegabytes;
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
@@ -103,23 +108,6 @@ Busy Measure(World& world) {
     return busy;
 }
 
-/// A folder for the battle's saved progress and analytics, removed afterwards.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "siegeball-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 /// One battle of the real game with the aimer bot, as `siegeball sim` plays it, on a portrait
 /// screen of the bench's size.
 class Battle {
@@ -149,7 +137,7 @@ public:
     long Frame() const { return frame_; }
 
 private:
-    Scratch scratch_;
+    bench::ScratchFolder scratch_;
     KeyValueStore store_;
     AnalyticsClient analytics_;
     HeadlessApp app_;
@@ -182,45 +170,14 @@ public:
     void Render() override {
         if (end_) glFinish();
         at = Clock::now();
-        cpuMs = ProcessCpuMs();
+        cpuMs = bench::ProcessCpuMs();
     }
     Clock::time_point at;
     double cpuMs = 0.0;
 
-    // CPU time of the whole process, llvmpipe's threads included.
-    static double ProcessCpuMs() {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        auto ms = [](timeval t) {
-            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-        };
-        return ms(usage.ru_utime) + ms(usage.ru_stime);
-    }
-
 private:
     bool end_;
 };
-
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[index];
-}
 
 /// The scouted battle replayed to `frames / 2` frames before its busiest moment, with the
 /// renderer attached `kWarmUpFrames` earlier still.

@@ -41,6 +41,7 @@
 #include "platform/services/heap_stats.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/headless_app.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -125,22 +126,6 @@ Stage Measure(const char* name) {
     return {name, ResidentMiB(), static_cast<double>(HeapStats::UsedBytes()) / kMiB};
 }
 
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "siegeball-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 std::string CameraState(World& world) {
     return app::sim::Bot::CameraState(world);
 }
@@ -148,7 +133,7 @@ std::string CameraState(World& world) {
 void BM_PlayMemory(benchmark::State& state) {
     const Settings& settings = Options();
     std::vector<Stage> stages{Measure("start")};
-    Scratch scratch;
+    bench::ScratchFolder scratch;
     KeyValueStore store(scratch.Path());
     AnalyticsClient analytics(scratch.Path() / "analytics.jsonl", false);
     HeadlessApp app(settings.seed);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame_figures.h"
 #include "platform/camera/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -32,6 +33,10 @@
 #include "platform/ui/ui_element.h"
 
 namespace {
+
+using bench::Percentile;
+using bench::ProcessCpuMs;
+using bench::ResidentMegabytes;
 
 using namespace platform;
 
@@ -100,37 +105,6 @@ void BuildScene(World& world, bool shadows, bool ui) {
     eye.AddComponent<Camera>().SetMain(true);
     AddShapes(world, 1000);
     if (ui) AddUi(world, 200, 30);
-}
-
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
-// CPU time of the whole process (every llvmpipe thread included), in milliseconds: unlike the
-// wall time it hardly depends on what else the machine is running.
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](timeval t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[index];
 }
 
 void BM_RenderFrame(benchmark::State& state) {
