@@ -39,6 +39,7 @@
 #include "app/sim/bot.h"
 #include "core/game.h"
 #include "frame_figures.h"
+#include "pass_time_series.h"
 #include "platform/base/log.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
@@ -214,7 +215,7 @@ void BM_BattleFrame(benchmark::State& state) {
     const long busiestFrame = ScoutBusiestFrame(settings, scouted);
     Replay replay(settings, busiestFrame);
     std::vector<double> frameMs, cpuMs;
-    std::vector<double> prepare, shadows, opaque, sky, rest, particles, ui;
+    bench::PassTimeSeries passes;
     Busy atBusiest;
     int drawCalls = 0, drawn = 0, triangles = 0, shadowRedraws = 0;
     for (auto _ : state) {
@@ -225,13 +226,7 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
         const RenderStats& stats = replay.renderer->GetRenderer().Stats();
         shadowRedraws += stats.shadowMapDrawn ? 1 : 0;
-        prepare.push_back(stats.passMs.prepare);
-        shadows.push_back(stats.passMs.shadows);
-        opaque.push_back(stats.passMs.opaque);
-        sky.push_back(stats.passMs.sky);
-        rest.push_back(stats.passMs.rest);
-        particles.push_back(stats.passMs.particles);
-        ui.push_back(stats.passMs.ui);
+        passes.Add(stats.passMs);
         if (replay.battle.Frame() == busiestFrame) {
             atBusiest = Measure(replay.battle.GetWorld());
             drawCalls = stats.drawCalls;
@@ -252,15 +247,7 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["replay_matches"] =
         atBusiest.movingBodies == scouted.movingBodies && atBusiest.particles == scouted.particles ? 1 : 0;
     state.counters["shadow_redraws"] = shadowRedraws;
-    if (settings.passes) {
-        state.counters["prepare_ms"] = Percentile(prepare, 0.5);
-        state.counters["shadows_ms"] = Percentile(shadows, 0.5);
-        state.counters["opaque_ms"] = Percentile(opaque, 0.5);
-        state.counters["sky_ms"] = Percentile(sky, 0.5);
-        state.counters["rest_ms"] = Percentile(rest, 0.5);
-        state.counters["particles_ms"] = Percentile(particles, 0.5);
-        state.counters["ui_ms"] = Percentile(ui, 0.5);
-    }
+    if (settings.passes) passes.Report(state);
     state.counters["rss_MB"] = ResidentMegabytes();
     state.counters["cores"] = std::thread::hardware_concurrency();
     state.SetLabel(std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", level " +

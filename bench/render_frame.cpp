@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frame_figures.h"
+#include "pass_time_series.h"
 #include "platform/camera/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -148,25 +149,12 @@ void BM_RenderPasses(benchmark::State& state) {
     settings.timePasses = true;
     OffscreenRenderer renderer(world, kWidth, kHeight, settings);
     for (int i = 0; i < 30; ++i) world.Frame(kFrameTime);
-    std::vector<double> prepare, shadows, opaque, sky, rest, particles, ui;
+    bench::PassTimeSeries passes;
     for (auto _ : state) {
         world.Frame(kFrameTime);
-        const RenderStats::PassTimes& ms = renderer.GetRenderer().Stats().passMs;
-        prepare.push_back(ms.prepare);
-        shadows.push_back(ms.shadows);
-        opaque.push_back(ms.opaque);
-        sky.push_back(ms.sky);
-        rest.push_back(ms.rest);
-        particles.push_back(ms.particles);
-        ui.push_back(ms.ui);
+        passes.Add(renderer.GetRenderer().Stats().passMs);
     }
-    state.counters["prepare_ms"] = Percentile(prepare, 0.5);
-    state.counters["shadows_ms"] = Percentile(shadows, 0.5);
-    state.counters["opaque_ms"] = Percentile(opaque, 0.5);
-    state.counters["sky_ms"] = Percentile(sky, 0.5);
-    state.counters["rest_ms"] = Percentile(rest, 0.5);
-    state.counters["particles_ms"] = Percentile(particles, 0.5);
-    state.counters["ui_ms"] = Percentile(ui, 0.5);
+    passes.Report(state);
 }
 
 int WriteShot(const char* path) {
