@@ -8,7 +8,8 @@
 //
 // Prints median, p99 and longest frame, the process CPU time a frame's drawing took (every
 // llvmpipe thread included), draw calls, objects drawn, particles, resident memory, cores and
-// the GL renderer. Needs an OpenGL context: SDL_VIDEODRIVER=offscreen (Mesa through EGL).
+// the GL renderer, and how much of the shadow map a frame draws again. Needs an OpenGL context:
+// SDL_VIDEODRIVER=offscreen (Mesa through EGL).
 //
 //   bench_battle_frame [--level=N] [--seed=S] [--frames=F] [--scout=SECONDS] [--shot=FILE.png]
 //                      [--passes] [--shadow-map=SIZE]
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,8 +216,10 @@ void BM_BattleFrame(benchmark::State& state) {
     Busy scouted;
     const long busiestFrame = ScoutBusiestFrame(settings, scouted);
     Replay replay(settings, busiestFrame);
-    std::vector<double> frameMs, cpuMs;
+    std::vector<double> frameMs, cpuMs, shadowShare;
     bench::PassTimeSeries passes;
+    const double mapSize = settings.shadowMap > 0 ? settings.shadowMap : RendererSettings{}.shadowMapSize;
+    const double mapTexels = mapSize * mapSize;
     Busy atBusiest;
     int drawCalls = 0, drawn = 0, triangles = 0, shadowRedraws = 0;
     for (auto _ : state) {
@@ -226,6 +230,7 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
         const RenderStats& stats = replay.renderer->GetRenderer().Stats();
         shadowRedraws += stats.shadowMapDrawn ? 1 : 0;
+        shadowShare.push_back(100.0 * static_cast<double>(stats.shadowTexelsDrawn) / mapTexels);
         passes.Add(stats.passMs);
         if (replay.battle.Frame() == busiestFrame) {
             atBusiest = Measure(replay.battle.GetWorld());
@@ -247,6 +252,10 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["replay_matches"] =
         atBusiest.movingBodies == scouted.movingBodies && atBusiest.particles == scouted.particles ? 1 : 0;
     state.counters["shadow_redraws"] = shadowRedraws;
+    // How much of the shadow map a frame draws again, on average: what moving casters left or
+    // entered, or all of it when the light's box moved with the camera.
+    state.counters["shadow_redrawn_pct"] = std::accumulate(shadowShare.begin(), shadowShare.end(), 0.0) /
+                                           static_cast<double>(std::max<std::size_t>(shadowShare.size(), 1));
     if (settings.passes) passes.Report(state);
     state.counters["rss_MB"] = ResidentMegabytes();
     state.counters["cores"] = std::thread::hardware_concurrency();
