@@ -24,6 +24,8 @@
 #include <epoxy/gl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -130,14 +132,19 @@ public:
 
     World& GetWorld() { return app_.GetWorld(); }
     /// One frame; false once the game cannot go on (the scene failed, the battle is over).
+    /// Every run measures every frame alike: the replay must do what the scouting run did,
+    /// down to the memory it takes (see `ScoutBusiestFrame`).
     bool Step() {
         app_.Step(1);
         ++frame_;
+        busy_ = Measure(app_.GetWorld());
         if (!session_->Failure().empty()) return false;
         const Core::Game* game = session_->Game();
         return game == nullptr || !game->IsBattleOver();
     }
     long Frame() const { return frame_; }
+    /// What was going on in view after the last frame.
+    const Busy& LastBusy() const { return busy_; }
 
 private:
     bench::ScratchFolder scratch_;
@@ -146,16 +153,17 @@ private:
     HeadlessApp app_;
     std::unique_ptr<app::GameSession> session_;
     long frame_ = 0;
+    Busy busy_;
 };
 
 /// The frame (counted from the start) at which the battle is busiest in its first seconds.
-long ScoutBusiestFrame(const Settings& settings, Busy& busiest) {
+long PlayToBusiestFrame(const Settings& settings, Busy& busiest) {
     Battle battle(settings);
     long best = -1;
     int bestScore = -1;
     const auto limit = static_cast<long>(settings.scoutSeconds / HeadlessApp::kFrameTime);
     while (battle.Frame() < limit && battle.Step()) {
-        const Busy busy = Measure(battle.GetWorld());
+        const Busy& busy = battle.LastBusy();
         if (busy.Score() > bestScore) {
             bestScore = busy.Score();
             best = battle.Frame();
@@ -163,6 +171,42 @@ long ScoutBusiestFrame(const Settings& settings, Busy& busiest) {
         }
     }
     return best;
+}
+
+/// `PlayToBusiestFrame` in a child process (fork), so that the replay then starts from the very
+/// heap the scouting run started from. A second battle in one process does not play the same
+/// as the first: Bullet's broadphase tree orders its nodes by their addresses, so a different
+/// heap gives a different order of contacts and, some seconds later, a different battle.
+long ScoutBusiestFrame(const Settings& settings, Busy& busiest) {
+    struct Found {
+        long frame = -1;
+        Busy busy;
+    } found;
+    int channel[2];
+    if (pipe(channel) != 0) return PlayToBusiestFrame(settings, busiest);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return PlayToBusiestFrame(settings, busiest);
+    }
+    if (child == 0) {
+        close(channel[0]);
+        found.frame = PlayToBusiestFrame(settings, found.busy);
+        const bool written = write(channel[1], &found, sizeof(found)) == static_cast<ssize_t>(sizeof(found));
+        _exit(written ? 0 : 1);  // no static destructors: they belong to the parent
+    }
+    close(channel[1]);
+    const bool read = ::read(channel[0], &found, sizeof(found)) == static_cast<ssize_t>(sizeof(found));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read) {
+        std::fprintf(stderr, "the scouting process failed (status %d)\n", status);
+        std::exit(1);
+    }
+    busiest = found.busy;
+    return found.frame;
 }
 
 /// Marks the start and the end of the render step: the world calls its systems in the order
@@ -233,7 +277,7 @@ void BM_BattleFrame(benchmark::State& state) {
         shadowShare.push_back(100.0 * static_cast<double>(stats.shadowTexelsDrawn) / mapTexels);
         passes.Add(stats.passMs);
         if (replay.battle.Frame() == busiestFrame) {
-            atBusiest = Measure(replay.battle.GetWorld());
+            atBusiest = replay.battle.LastBusy();
             drawCalls = stats.drawCalls;
             drawn = stats.drawnObjects;
             triangles = stats.meshTriangles;
