@@ -4,9 +4,10 @@
 //
 // The scene is a shipped level with a fortress on each side (scenes/levels/level_07.json, the
 // field and the scenery with it), loaded as the game loads it: once with the shipped fortresses,
-// and once with the 206-block fortresses of bench/data/fortress_206 in their place (the bastion
-// of about 200 blocks the heaviest moment is specified on; the shipped one is smaller since the
-// balance pass), from a scratch copy of the content. Both fortresses are set up as the
+// once with the 206-block fortresses of bench/data/fortress_206 in their place, and once with the
+// shipped Stronghold (186 blocks, level 10's enemy bastion) in their place, each from a scratch
+// copy of the content. The last two are the bastions of about 200 blocks the heaviest moment is
+// judged on; the shipped fortress is smaller since the balance pass. Both fortresses are set up as the
 // battle sets them up and garrisoned in full from the teams' warriors factories: the enemy's
 // archers and big archers in every shooter slot, and the player's fortress with its archers and
 // its two explosive barrels. The enemy aims as it does in play (its candidate search, seeded)
@@ -14,8 +15,8 @@
 // the aimed arc, and each arrow that strikes blows up (the archers and barrels in its blast are
 // told, and the fracture kit is shot at the nearest block). A barrel that the volley's blasts do
 // not reach is set off 0.3 s after the last arrow has struck, the way a neighbouring blast sets
-// it off, so that every run has both barrel blasts in it; the figures say how many went off by
-// the volley alone.
+// it off (or 2.3 s after the first arrow struck, when an arrow misses), so that every run has
+// both barrel blasts in it; the figures say how many went off by the volley alone.
 //
 // Each run builds the scene afresh (not timed) with its own seed, lets the attack run until the
 // first arrow strikes, then runs the game's headless frames (1/60 s) for 12 s: the volley comes
@@ -84,6 +85,7 @@ using platform::Vec3;
 constexpr float kFrame = platform::HeadlessApp::kFrameTime;
 constexpr float kTimedSeconds = 12.0f;
 constexpr float kBarrelDelay = 0.3f;
+constexpr float kVolleySeconds = 2.0f;
 constexpr const char* kLevel = "scenes/levels/level_07.json";
 
 /// What the command line changes: the runs, and physics settings to try against the defaults.
@@ -191,7 +193,9 @@ public:
             world.Frame(kFrame);
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
             t += kFrame;
-            if (allStruckAt < 0.0f && ArrowsStruck() == static_cast<int>(archers_.size())) {
+            const bool allStruck = ArrowsStruck() == static_cast<int>(archers_.size());
+            // An arrow that misses everything never strikes: the volley is over by then anyway.
+            if (allStruckAt < 0.0f && (allStruck || t >= kVolleySeconds)) {
                 allStruckAt = t;
                 outcome.barrelsByVolley = BarrelsSetOff();
             }
@@ -349,27 +353,26 @@ std::map<std::string, Figures>& All() {
     return figures;
 }
 
-/// A scratch copy of the content whose fortresses are the 206-block ones of bench/data.
-class BigFortressContent {
+/// A scratch copy of the content with other bastion templates in place of its fortresses.
+class SwappedFortressContent {
 public:
-    BigFortressContent() {
+    /// `player` and `enemy` are the templates (paths) copied over the two fortresses.
+    SwappedFortressContent(const std::filesystem::path& player, const std::filesystem::path& enemy) {
         std::string pattern = (std::filesystem::temp_directory_path() / "siegeball-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
         root_ = pattern;
         std::filesystem::copy(SIEGEBALL_SOURCE_ASSETS, root_, std::filesystem::copy_options::recursive);
-        const std::filesystem::path data =
-            std::filesystem::path(SIEGEBALL_SOURCE_ASSETS) / ".." / "bench" / "data";
-        for (const char* file : {"fortress_player.json", "fortress_enemy.json"}) {
-            std::filesystem::copy_file(data / "fortress_206" / file, root_ / "templates" / "bastions" / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        const std::filesystem::path bastions = root_ / "templates" / "bastions";
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy_file(player, bastions / "fortress_player.json", overwrite);
+        std::filesystem::copy_file(enemy, bastions / "fortress_enemy.json", overwrite);
     }
-    ~BigFortressContent() {
+    ~SwappedFortressContent() {
         std::error_code error;
         std::filesystem::remove_all(root_, error);
     }
-    BigFortressContent(const BigFortressContent&) = delete;
-    BigFortressContent& operator=(const BigFortressContent&) = delete;
+    SwappedFortressContent(const SwappedFortressContent&) = delete;
+    SwappedFortressContent& operator=(const SwappedFortressContent&) = delete;
     std::string Root() const { return root_.string(); }
 
 private:
@@ -469,13 +472,22 @@ int main(int argc, char** argv) {
     platform::Log::SetLevel("warning");
     ReadOptions(argc, argv);
     const int runs = Options().runs;
-    const BigFortressContent big;
+    const std::filesystem::path assets(SIEGEBALL_SOURCE_ASSETS);
+    const std::filesystem::path big = assets / ".." / "bench" / "data" / "fortress_206";
+    const SwappedFortressContent bigFortress(big / "fortress_player.json", big / "fortress_enemy.json");
+    const std::filesystem::path shipped = assets / "templates" / "bastions";
+    const SwappedFortressContent stronghold(shipped / "stronghold_player.json",
+                                            shipped / "stronghold_enemy.json");
     benchmark::RegisterBenchmark("AttackPhysics/shipped_fortress", Attack, std::string("Shipped fortress"),
                                  std::string(SIEGEBALL_SOURCE_ASSETS))
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runs);
     benchmark::RegisterBenchmark("AttackPhysics/fortress_206_blocks", Attack,
-                                 std::string("206-block fortress"), big.Root())
+                                 std::string("206-block fortress"), bigFortress.Root())
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(runs);
+    benchmark::RegisterBenchmark("AttackPhysics/stronghold", Attack,
+                                 std::string("Stronghold (186 blocks, level 10's enemy)"), stronghold.Root())
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runs);
     benchmark::Initialize(&argc, argv);

@@ -19,7 +19,8 @@ GameSession::GameSession(platform::World& world, const std::filesystem::path& co
     environment.Haptics = haptics;
     environment.StartLevel = startLevel;
     auto& content = world.Service<platform::ContentLoader>();
-    content.SetContentRoot(contentRoot);
+    // A library already on this root is kept, with what it has read (ahead) so far.
+    if (!content.UsesRoot(contentRoot)) content.SetContentRoot(contentRoot);
     content.LoadSceneAsync({LevelList::kGameScene}, 0,
                            [failure = _failure](const platform::SceneLoadResult& load) {
                                if (load.status == platform::SceneLoadStatus::Failed) *failure = load.error;

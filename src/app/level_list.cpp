@@ -38,15 +38,18 @@ void Collect(const std::vector<platform::DocumentObject>& objects, std::vector<s
 
 std::vector<std::string> LevelList::Read(const std::filesystem::path& contentRoot) {
     platform::ContentLibrary library(contentRoot);
-    const auto parsed = library.Parse(kGameScene);
-    if (!parsed->Ok()) {
-        throw platform::ContentError(parsed->faults.empty()
+    return Of(*library.Parse(kGameScene));
+}
+
+std::vector<std::string> LevelList::Of(const platform::ParsedFile& gameScene) {
+    if (!gameScene.Ok()) {
+        throw platform::ContentError(gameScene.faults.empty()
                                          ? platform::ContentFault{kGameScene, "", "cannot be read"}
-                                         : parsed->faults.front(),
-                                     parsed->faults.empty() ? 0 : parsed->faults.size() - 1);
+                                         : gameScene.faults.front(),
+                                     gameScene.faults.empty() ? 0 : gameScene.faults.size() - 1);
     }
     std::vector<std::string> scenes;
-    Collect(parsed->document->objects, scenes);
+    Collect(gameScene.document->objects, scenes);
     return scenes;
 }
 

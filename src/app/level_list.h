@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct ParsedFile;
+}
+
 namespace app {
 
 /// The game's ordered level list as the game scene authors it (the level switcher's scenes
@@ -16,6 +20,8 @@ public:
     /// Content paths of the level scenes in play order; `ContentError` when the game scene
     /// cannot be read, empty when it has no composition root.
     static std::vector<std::string> Read(const std::filesystem::path& contentRoot);
+    /// The same from the game scene already parsed; `ContentError` when it has faults.
+    static std::vector<std::string> Of(const platform::ParsedFile& gameScene);
 };
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/play_timing.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
+#include "app/start_up_read_ahead.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
@@ -86,11 +87,18 @@ constexpr double kHeadlessGameSeconds = 1800.0;
 /// Without a display: the same game, headless, from the saved level (or `--level`), with the
 /// aimer bot playing the player's side through pointer events, and the battle told on stdout
 /// until it ends. Nothing is pressed on the end screens, so nothing is saved.
-int PlayHeadless(AppServices& services, const std::string& reason, long maxFrames) {
+int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
+                 long maxFrames) {
     std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
     services.Prepare(world);
+    try {
+        readAhead.HandTo(world);
+    } catch (const std::exception& e) {
+        std::cerr << "siegeball play: " << e.what() << "\n";
+        return 1;
+    }
     const AppOptions& options = services.Options();
     std::cout << "headless: level " << services.StartLevel() + 1 << " ("
               << (options.level >= 0 ? "--level " + std::to_string(options.level)
@@ -152,12 +160,15 @@ int RunPlay(AppServices& services) {
     const PlayOptions& play = Options();
     std::optional<PlayTiming> timing;
     if (play.timing) timing.emplace();
+    // Before SDL starts: the game's first scenes are read while it opens the window.
+    StartUpReadAhead readAhead(services.ContentRoot(), services.StartLevel());
     std::string reason;
-    if (!platform::Window::DisplayAvailable(&reason)) return PlayHeadless(services, reason, play.frames);
+    if (!platform::Window::DisplayAvailable(&reason))
+        return PlayHeadless(services, readAhead, reason, play.frames);
     // SDL's dummy driver opens no window and has no OpenGL: asked for, it means "no display".
     if (const char* driver = std::getenv("SDL_VIDEODRIVER");
         driver != nullptr && std::string(driver) == "dummy")
-        return PlayHeadless(services, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
+        return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
     platform::WindowOptions window;
     ParseSize(play.window, window.width, window.height);
     window.fullscreen = play.fullscreen;
@@ -173,6 +184,8 @@ int RunPlay(AppServices& services) {
         }
         platform::World& world = app.GetWorld();
         services.Prepare(world);
+        readAhead.HandTo(world);
+        if (timing) timing->Step("content read ahead handed over");
         platform::SdlHapticsPlayer haptics;
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);
@@ -187,7 +200,8 @@ int RunPlay(AppServices& services) {
             std::cerr << "siegeball play: " << session.Failure() << "\n";
             return 1;
         }
-    } catch (const platform::Error& e) {
+    } catch (const std::exception& e) {
+        // The engine's errors, and whatever the reading ahead threw.
         std::cerr << "siegeball play: " << e.what() << "\n";
         return 1;
     }

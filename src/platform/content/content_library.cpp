@@ -31,6 +31,26 @@ void CollectInstances(const DocumentObject& object, std::vector<std::string>& ou
     for (const DocumentObject& child : object.children) CollectInstances(child, out);
 }
 
+void CollectAssetRefs(const std::vector<FieldValue>& fields, std::vector<std::string>& out);
+
+void CollectAssetRefs(const ContentValue& value, std::vector<std::string>& out) {
+    if (value.kind == FieldKind::AssetRef && !value.text.empty()) out.push_back(value.text);
+    for (const ContentValue& item : value.items) CollectAssetRefs(item, out);
+    CollectAssetRefs(value.fields, out);
+}
+
+void CollectAssetRefs(const std::vector<FieldValue>& fields, std::vector<std::string>& out) {
+    for (const FieldValue& field : fields) CollectAssetRefs(field.value, out);
+}
+
+// Every file an object names: the template it instances and the asset references of its
+// components, its own and its children's.
+void CollectReferences(const DocumentObject& object, std::vector<std::string>& out) {
+    if (object.IsInstance()) out.push_back(object.instance);
+    for (const DocumentComponent& component : object.components) CollectAssetRefs(component.fields, out);
+    for (const DocumentObject& child : object.children) CollectReferences(child, out);
+}
+
 }  // namespace
 
 ContentLibrary::ContentLibrary(const std::filesystem::path& root) {
@@ -60,6 +80,13 @@ std::shared_ptr<const ParsedFile> ContentLibrary::Parse(const std::string& path)
     ++parseCount_;
     parsed_.emplace(path, file);
     return file;
+}
+
+std::vector<std::string> ContentLibrary::ParsedPaths() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> paths;
+    for (const auto& [path, file] : parsed_) paths.push_back(path);
+    return paths;
 }
 
 std::size_t ContentLibrary::ParseCount() const {
@@ -131,6 +158,24 @@ void ContentLibrary::Prefetch(const std::string& path) {
         for (const std::string& instance : instances) visit(instance);
     };
     visit(path);
+}
+
+void ContentLibrary::ReadAhead(const std::string& path, const std::set<std::string>& skip,
+                               const std::atomic<bool>& stop) {
+    std::set<std::string> seen(skip.begin(), skip.end());
+    std::vector<std::string> next{path};
+    while (!next.empty() && !stop.load()) {
+        const std::string current = std::move(next.back());
+        next.pop_back();
+        if (!seen.insert(current).second) continue;
+        std::shared_ptr<const ParsedFile> file = Parse(current);
+        if (!file->document) continue;
+        std::vector<std::string> references;
+        for (const DocumentObject& object : file->document->objects) CollectReferences(object, references);
+        CollectAssetRefs(file->document->fields, references);
+        // Depth first, in authored order.
+        next.insert(next.end(), references.rbegin(), references.rend());
+    }
 }
 
 std::optional<ObjectTemplate> ContentLibrary::BuildTree(const std::shared_ptr<const ParsedFile>& file,

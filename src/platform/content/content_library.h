@@ -1,13 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/asset_ref.h"
 #include "platform/content/content_error.h"
@@ -51,8 +54,14 @@ public:
     std::shared_ptr<const ParsedFile> ParseText(const std::string& path, std::string_view text) const;
     /// Parses the file and every template it instances, directly or not; thread-safe.
     void Prefetch(const std::string& path);
+    /// Parses the file and every file it refers to, directly or not: the templates it
+    /// instances and the files its fields name (asset references), except the files in `skip`
+    /// and what only they refer to. Gives up between two files once `stop` is set. Thread-safe.
+    void ReadAhead(const std::string& path, const std::set<std::string>& skip, const std::atomic<bool>& stop);
     /// Files read and parsed so far.
     std::size_t ParseCount() const;
+    /// The paths of the files read and parsed so far, in path order.
+    std::vector<std::string> ParsedPaths() const;
 
     /// The template's tree, built once.
     std::shared_ptr<const ObjectTemplate> LoadTemplate(const AssetRef& ref);

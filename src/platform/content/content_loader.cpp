@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "platform/base/log.h"
 #include "platform/scene/world.h"
@@ -32,6 +33,13 @@ ContentLibrary& ContentLoader::Library() const {
     if (!library_)
         throw InvalidOperationError("The content loader has no content root; call SetContentRoot first");
     return *library_;
+}
+
+bool ContentLoader::UsesRoot(const std::filesystem::path& root) const {
+    if (!library_) return false;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(root, error);
+    return !error && canonical == library_->Root();
 }
 
 std::shared_ptr<const ObjectTemplate> ContentLoader::LoadTemplate(const AssetRef& ref) {
@@ -85,6 +93,7 @@ void ContentLoader::ProcessInput() {
     for (PendingLoad& load : due) {
         SceneLoadTiming timing;
         SceneLoadResult result = Finish(load, timing);
+        ++completed_;
         SceneLoadCallback done = std::move(load.done);
         if (done) {
             const auto start = std::chrono::steady_clock::now();

@@ -64,6 +64,8 @@ public:
     void SetLibrary(std::shared_ptr<ContentLibrary> library);
     /// The library in use; InvalidOperationError when no content root was given.
     ContentLibrary& Library() const;
+    /// Whether a library on `root` (the same folder, however it is written) is in use.
+    bool UsesRoot(const std::filesystem::path& root) const;
 
     /// A template, loaded (once) and ready to instantiate; ContentError when it is broken.
     std::shared_ptr<const ObjectTemplate> LoadTemplate(const AssetRef& ref);
@@ -85,6 +87,8 @@ public:
     void UnloadScene(Scene& scene);
     /// Scene loads not completed yet.
     std::size_t PendingLoads() const { return pending_.size(); }
+    /// Scene loads completed so far (loaded or failed).
+    std::size_t CompletedLoads() const { return completed_; }
     /// Raised on the main thread after each scene load completed (loaded or failed), once its
     /// callback has returned.
     Event<const SceneLoadTiming&> LoadTimed;
@@ -109,6 +113,7 @@ private:
     std::shared_ptr<ContentLibrary> library_;
     std::vector<PendingLoad> pending_;
     std::size_t nextOrder_ = 0;
+    std::size_t completed_ = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/camera/screen.h"
+#include "platform/content/content_loader.h"
 
 namespace platform {
 
@@ -58,11 +59,16 @@ void WindowApp::RunFrame() {
     const float delta = started_ ? std::chrono::duration<float>(start - lastFrame_).count() : 1.0f / 60.0f;
     lastFrame_ = start;
     started_ = true;
+    const ContentLoader& loader = world_.Service<ContentLoader>();
+    const std::size_t loadsBefore = loader.CompletedLoads();
     events_->Poll();
     SyncScreenSize();
     world_.Frame(delta);
     window_->SwapBuffers();
     lastPresented_ = Clock::now();
+    // A scene asked for completes in the next frame, and one completed starts its objects in
+    // the next: those frames follow at once, so that the scene shows as soon as it is built.
+    if (loader.PendingLoads() > 0 || loader.CompletedLoads() != loadsBefore) return;
     Pace(start);
 }
 

@@ -14,8 +14,9 @@ namespace platform {
 /// keeps the `Screen` service at the drawable size, runs `World::Frame` with the measured
 /// frame time (the world clamps it to 0.1 s), which draws through the renderer, shows the
 /// picture and paces to `World::Time().targetFrameRate` (vsync where the driver offers it,
-/// 60 frames a second without either). The game pauses while the window is minimised or out
-/// of focus.
+/// 60 frames a second without either); frames that complete a scene load, or leave one to
+/// complete in the next frame, are not held back. The game pauses while the window is
+/// minimised or out of focus.
 class WindowApp {
 public:
     /// Opens the window and the renderer; throws `ApplicationError` when either fails.
