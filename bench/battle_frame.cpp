@@ -8,7 +8,8 @@
 //
 // Prints median, p99 and longest frame, the process CPU time a frame's drawing took (every
 // llvmpipe thread included), draw calls, objects drawn, particles, resident memory, cores and
-// the GL renderer. Needs an OpenGL context: SDL_VIDEODRIVER=offscreen (Mesa through EGL).
+// the GL renderer, and how much of the shadow map a frame draws again. Needs an OpenGL context:
+// SDL_VIDEODRIVER=offscreen (Mesa through EGL).
 //
 //   bench_battle_frame [--level=N] [--seed=S] [--frames=F] [--scout=SECONDS] [--shot=FILE.png]
 //                      [--passes] [--shadow-map=SIZE]
@@ -23,6 +24,8 @@
 #include <epoxy/gl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,14 +132,19 @@ public:
 
     World& GetWorld() { return app_.GetWorld(); }
     /// One frame; false once the game cannot go on (the scene failed, the battle is over).
+    /// Every run measures every frame alike: the replay must do what the scouting run did,
+    /// down to the memory it takes (see `ScoutBusiestFrame`).
     bool Step() {
         app_.Step(1);
         ++frame_;
+        busy_ = Measure(app_.GetWorld());
         if (!session_->Failure().empty()) return false;
         const Core::Game* game = session_->Game();
         return game == nullptr || !game->IsBattleOver();
     }
     long Frame() const { return frame_; }
+    /// What was going on in view after the last frame.
+    const Busy& LastBusy() const { return busy_; }
 
 private:
     bench::ScratchFolder scratch_;
@@ -144,16 +153,17 @@ private:
     HeadlessApp app_;
     std::unique_ptr<app::GameSession> session_;
     long frame_ = 0;
+    Busy busy_;
 };
 
 /// The frame (counted from the start) at which the battle is busiest in its first seconds.
-long ScoutBusiestFrame(const Settings& settings, Busy& busiest) {
+long PlayToBusiestFrame(const Settings& settings, Busy& busiest) {
     Battle battle(settings);
     long best = -1;
     int bestScore = -1;
     const auto limit = static_cast<long>(settings.scoutSeconds / HeadlessApp::kFrameTime);
     while (battle.Frame() < limit && battle.Step()) {
-        const Busy busy = Measure(battle.GetWorld());
+        const Busy& busy = battle.LastBusy();
         if (busy.Score() > bestScore) {
             bestScore = busy.Score();
             best = battle.Frame();
@@ -161,6 +171,42 @@ long ScoutBusiestFrame(const Settings& settings, Busy& busiest) {
         }
     }
     return best;
+}
+
+/// `PlayToBusiestFrame` in a child process (fork), so that the replay then starts from the very
+/// heap the scouting run started from. A second battle in one process does not play the same
+/// as the first: Bullet's broadphase tree orders its nodes by their addresses, so a different
+/// heap gives a different order of contacts and, some seconds later, a different battle.
+long ScoutBusiestFrame(const Settings& settings, Busy& busiest) {
+    struct Found {
+        long frame = -1;
+        Busy busy;
+    } found;
+    int channel[2];
+    if (pipe(channel) != 0) return PlayToBusiestFrame(settings, busiest);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return PlayToBusiestFrame(settings, busiest);
+    }
+    if (child == 0) {
+        close(channel[0]);
+        found.frame = PlayToBusiestFrame(settings, found.busy);
+        const bool written = write(channel[1], &found, sizeof(found)) == static_cast<ssize_t>(sizeof(found));
+        _exit(written ? 0 : 1);  // no static destructors: they belong to the parent
+    }
+    close(channel[1]);
+    const bool read = ::read(channel[0], &found, sizeof(found)) == static_cast<ssize_t>(sizeof(found));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!read) {
+        std::fprintf(stderr, "the scouting process failed (status %d)\n", status);
+        std::exit(1);
+    }
+    busiest = found.busy;
+    return found.frame;
 }
 
 /// Marks the start and the end of the render step: the world calls its systems in the order
@@ -214,8 +260,10 @@ void BM_BattleFrame(benchmark::State& state) {
     Busy scouted;
     const long busiestFrame = ScoutBusiestFrame(settings, scouted);
     Replay replay(settings, busiestFrame);
-    std::vector<double> frameMs, cpuMs;
+    std::vector<double> frameMs, cpuMs, shadowShare;
     bench::PassTimeSeries passes;
+    const double mapSize = settings.shadowMap > 0 ? settings.shadowMap : RendererSettings{}.shadowMapSize;
+    const double mapTexels = mapSize * mapSize;
     Busy atBusiest;
     int drawCalls = 0, drawn = 0, triangles = 0, shadowRedraws = 0;
     for (auto _ : state) {
@@ -226,9 +274,10 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SetIterationTime(ms / 1e3);
         const RenderStats& stats = replay.renderer->GetRenderer().Stats();
         shadowRedraws += stats.shadowMapDrawn ? 1 : 0;
+        shadowShare.push_back(100.0 * static_cast<double>(stats.shadowTexelsDrawn) / mapTexels);
         passes.Add(stats.passMs);
         if (replay.battle.Frame() == busiestFrame) {
-            atBusiest = Measure(replay.battle.GetWorld());
+            atBusiest = replay.battle.LastBusy();
             drawCalls = stats.drawCalls;
             drawn = stats.drawnObjects;
             triangles = stats.meshTriangles;
@@ -247,6 +296,10 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["replay_matches"] =
         atBusiest.movingBodies == scouted.movingBodies && atBusiest.particles == scouted.particles ? 1 : 0;
     state.counters["shadow_redraws"] = shadowRedraws;
+    // How much of the shadow map a frame draws again, on average: what moving casters left or
+    // entered, or all of it when the light's box moved with the camera.
+    state.counters["shadow_redrawn_pct"] = std::accumulate(shadowShare.begin(), shadowShare.end(), 0.0) /
+                                           static_cast<double>(std::max<std::size_t>(shadowShare.size(), 1));
     if (settings.passes) passes.Report(state);
     state.counters["rss_MB"] = ResidentMegabytes();
     state.counters["cores"] = std::thread::hardware_concurrency();

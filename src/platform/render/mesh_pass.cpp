@@ -62,7 +62,8 @@ MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
                   dialect),
       shadowShader_(ShaderSources::ShadowDepth().name, ShaderSources::ShadowDepth().vertex,
                     ShaderSources::ShadowDepth().fragment, dialect),
-      shadowMap_(shadowMapSize) {
+      shadowMap_(shadowMapSize),
+      damage_(shadowMapSize) {
     for (int slot = 0; slot < kSlots; ++slot) {
         const auto shape = static_cast<PrimitiveMesh>(slot / kMeshDetailCount);
         const auto detail = static_cast<MeshDetail>(slot % kMeshDetailCount);
@@ -74,12 +75,14 @@ MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
 
 void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats) {
     for (auto& list : opaque_) list.clear();
-    for (auto& list : castersByMesh_) list.clear();
+    mapCasters_.clear();
     casters_.clear();
     casterBounds_.clear();
     transparent_.clear();
+    upload_.clear();
+    shadowBatches_.clear();
+    damage_.Clear();
     shadowsOn_ = light.shadows;
-    redrawShadows_ = false;
 
     const Frustum frustum(view.viewProjection);
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
@@ -123,12 +126,11 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
         lightViewProjection_ = ShadowMap::FitLight(view, light.toLight, light.shadowDistance, casterBounds_,
                                                    shadowMap_.Size(), &shadowTexel_);
         SortCasters(lightViewProjection_, stats);
-        redrawShadows_ = !ShadowMapCurrent();
-        if (redrawShadows_) {
-            drawnLightViewProjection_ = lightViewProjection_;
-            drawnCasters_ = castersByMesh_;
-            shadowMapHeld_ = true;
-        }
+        FindShadowDamage(stats);
+        BatchShadowCasters();
+        drawnLightViewProjection_ = lightViewProjection_;
+        std::swap(drawnCasters_, mapCasters_);
+        shadowMapHeld_ = true;
         const Mat4 bias = Mat4::Translation({0.5f, 0.5f, 0.5f}) * Mat4::Scale({0.5f, 0.5f, 0.5f});
         shadowMatrix_ = bias * lightViewProjection_;
     }
@@ -138,13 +140,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
               [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
 
     if (!shadowsOn_) shadowMapHeld_ = false;
-    upload_.clear();
     for (int mesh = 0; mesh < kSlots; ++mesh) {
-        // A kept shadow map needs no casters uploaded.
-        const std::size_t casters = redrawShadows_ && shadowsOn_ ? castersByMesh_[mesh].size() : 0;
-        casterRanges_[mesh] = {upload_.size(), casters};
-        upload_.insert(upload_.end(), castersByMesh_[mesh].begin(),
-                       castersByMesh_[mesh].begin() + static_cast<std::ptrdiff_t>(casters));
         // Near first within a batch, so that the depth test spares the shading of what is hidden.
         auto& opaque = opaque_[mesh];
         std::sort(opaque.begin(), opaque.end(),
@@ -166,6 +162,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
 void MeshPass::SortCasters(const Mat4& lightViewProjection, RenderStats& stats) {
     // Only casters inside the sun's box reach the map.
     const Frustum lightFrustum(lightViewProjection);
+    const float size = static_cast<float>(shadowMap_.Size());
     for (std::size_t i = 0; i < casters_.size(); ++i) {
         const Bounds& bounds = casterBounds_[i];
         if (!lightFrustum.Intersects(bounds)) continue;
@@ -174,32 +171,76 @@ void MeshPass::SortCasters(const Mat4& lightViewProjection, RenderStats& stats) 
         const MeshDetail detail = HasDetailLevels(static_cast<PrimitiveMesh>(shape)) && shadowTexel_ > 0.0f
                                       ? DetailFor(caster.radius / shadowTexel_, kMaxOutlineTexels)
                                       : MeshDetail::Full;
-        castersByMesh_[SlotOf(shape, detail)].push_back(caster.instance);
+        // The texels it may cover, with a texel to spare for the rasteriser's rounding.
+        const Bounds clip = bounds.Transformed(lightViewProjection);
+        const Vec3 lo = (clip.Min() * 0.5f + Vec3{0.5f, 0.5f, 0.5f}) * size;
+        const Vec3 hi = (clip.Max() * 0.5f + Vec3{0.5f, 0.5f, 0.5f}) * size;
+        const ShadowDamage::Rect rect{
+            static_cast<int>(std::floor(lo.x)) - 1, static_cast<int>(std::floor(lo.y)) - 1,
+            static_cast<int>(std::ceil(hi.x)) + 1, static_cast<int>(std::ceil(hi.y)) + 1};
+        mapCasters_.push_back({SlotOf(shape, detail), caster.instance, rect});
         ++stats.shadowCasters;
     }
+    std::sort(mapCasters_.begin(), mapCasters_.end(),
+              [](const MapCaster& a, const MapCaster& b) { return CompareMapCasters(a, b) < 0; });
 }
 
-bool MeshPass::ShadowMapCurrent() const {
-    if (!shadowMapHeld_) return false;
-    if (std::memcmp(drawnLightViewProjection_.m.data(), lightViewProjection_.m.data(),
-                    sizeof(float) * lightViewProjection_.m.size()) != 0)
-        return false;
-    for (int mesh = 0; mesh < kSlots; ++mesh) {
-        const std::vector<MeshInstance>& now = castersByMesh_[mesh];
-        const std::vector<MeshInstance>& drawn = drawnCasters_[mesh];
-        if (now.size() != drawn.size()) return false;
-        if (!now.empty() && std::memcmp(now.data(), drawn.data(), now.size() * sizeof(MeshInstance)) != 0)
-            return false;
+int MeshPass::CompareMapCasters(const MapCaster& a, const MapCaster& b) {
+    // Only the batch and the transform decide what a caster puts in the map, not its colour.
+    if (a.slot != b.slot) return a.slot < b.slot ? -1 : 1;
+    return std::memcmp(a.instance.model, b.instance.model, sizeof(a.instance.model));
+}
+
+void MeshPass::FindShadowDamage(RenderStats& stats) {
+    damage_.Clear();
+    if (!shadowMapHeld_ || std::memcmp(drawnLightViewProjection_.m.data(), lightViewProjection_.m.data(),
+                                       sizeof(float) * lightViewProjection_.m.size()) != 0) {
+        damage_.MarkAll();
+    } else {
+        // Both lists are sorted alike: walked side by side, a caster found in one only has moved,
+        // appeared or gone (or changed its batch), and the texels under it, then or now, are stale.
+        std::size_t now = 0, drawn = 0;
+        while (now < mapCasters_.size() || drawn < drawnCasters_.size()) {
+            const int order = now == mapCasters_.size() ? 1
+                              : drawn == drawnCasters_.size()
+                                  ? -1
+                                  : CompareMapCasters(mapCasters_[now], drawnCasters_[drawn]);
+            if (order < 0) {
+                damage_.Mark(mapCasters_[now++].rect);
+            } else if (order > 0) {
+                damage_.Mark(drawnCasters_[drawn++].rect);
+            } else {
+                ++now, ++drawn;
+            }
+        }
     }
-    return true;
+    damage_.Rects();
+    stats.shadowTexelsDrawn = damage_.Texels();
+}
+
+void MeshPass::BatchShadowCasters() {
+    const std::vector<ShadowDamage::Rect>& rects = damage_.LastRects();
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        // A damaged rectangle is cleared, so every caster over it is drawn again, moved or not.
+        for (const MapCaster& caster : mapCasters_) {
+            if (!caster.rect.Overlaps(rects[r])) continue;
+            if (shadowBatches_.empty() || shadowBatches_.back().rect != r ||
+                shadowBatches_.back().slot != caster.slot) {
+                shadowBatches_.push_back({r, caster.slot, {upload_.size(), 0}});
+            }
+            upload_.push_back(caster.instance);
+            ++shadowBatches_.back().range.count;
+        }
+    }
 }
 
 void MeshPass::DrawShadows(RenderStats& stats) {
-    if (!shadowsOn_ || !redrawShadows_) return;
+    const std::vector<ShadowDamage::Rect>& rects = damage_.LastRects();
+    if (!shadowsOn_ || rects.empty()) return;
     stats.shadowMapDrawn = true;
-    shadowMap_.BeginDraw();
+    shadowMap_.BindTarget();
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     // Closed shapes need only the faces the sun sees, which halves the map's fill; open ones
     // (planes) go in with both sides so that they cast from either. The offset keeps lit
@@ -210,17 +251,21 @@ void MeshPass::DrawShadows(RenderStats& stats) {
     glPolygonOffset(2.0f, 4.0f);
     shadowShader_.Use();
     shadowShader_.Set("uLightViewProjection", lightViewProjection_);
-    for (int mesh = 0; mesh < kSlots; ++mesh) {
-        if (casterRanges_[mesh].count == 0) continue;
-        if (static_cast<PrimitiveMesh>(mesh / kMeshDetailCount) == PrimitiveMesh::Plane) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
+    std::size_t batch = 0;
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        ShadowMap::ClearRect(rects[r].x0, rects[r].y0, rects[r].x1, rects[r].y1);
+        for (; batch < shadowBatches_.size() && shadowBatches_[batch].rect == r; ++batch) {
+            const ShadowBatch& b = shadowBatches_[batch];
+            if (static_cast<PrimitiveMesh>(b.slot / kMeshDetailCount) == PrimitiveMesh::Plane) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
+            meshes_[b.slot]->DrawInstanced(instanceBuffer_.Id(), b.range.first, b.range.count);
+            ++stats.drawCalls;
         }
-        meshes_[mesh]->DrawInstanced(instanceBuffer_.Id(), casterRanges_[mesh].first,
-                                     casterRanges_[mesh].count);
-        ++stats.drawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/render_view.h"
 #include "platform/render/shader_program.h"
+#include "platform/render/shadow_damage.h"
 #include "platform/render/shadow_map.h"
 
 namespace platform {
@@ -25,8 +26,9 @@ public:
 
     /// Gathers, culls and uploads this frame's instances, and fits the shadow map.
     void Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats);
-    /// Draws the casters into the shadow map (when the light casts shadows and the map does not
-    /// hold them already: it is drawn again only when the light's box or a caster changed).
+    /// Draws the casters into the shadow map where it does not hold them already: nothing while
+    /// no caster moves, the tiles a caster left or entered when some do, the whole map when the
+    /// light's box changed.
     void DrawShadows(RenderStats& stats);
     /// Draws the opaque instances into the bound target.
     void DrawOpaque(const RenderView& view, const LightSetup& light, RenderStats& stats);
@@ -50,11 +52,29 @@ private:
         float radius;  // of its round part, for the detail its shadow needs
         MeshInstance instance;
     };
+    /// A caster as the shadow map holds it: its batch, its instance and the texels it covers.
+    struct MapCaster {
+        int slot;
+        MeshInstance instance;
+        ShadowDamage::Rect rect;
+    };
+    /// Casters drawn into one rectangle of the map, from one batch.
+    struct ShadowBatch {
+        std::size_t rect;
+        int slot;
+        Range range;
+    };
     void UseMeshShader(const RenderView& view, const LightSetup& light);
-    /// Keeps the casters the light's box holds, each in the batch of the detail its shadow needs.
+    /// Keeps the casters the light's box holds, each in the batch of the detail its shadow needs,
+    /// in a fixed order (by batch, then by transform) whatever order the scene gives them.
     void SortCasters(const Mat4& lightViewProjection, RenderStats& stats);
-    /// Whether the shadow map holds this frame's casters seen through this frame's light box.
-    bool ShadowMapCurrent() const;
+    /// Marks what must be drawn again: the whole map when it holds nothing of this light's box,
+    /// else the texels of every caster in it that is not where the map holds it, old and new.
+    void FindShadowDamage(RenderStats& stats);
+    /// Orders casters by batch, then by transform.
+    static int CompareMapCasters(const MapCaster& a, const MapCaster& b);
+    /// Puts each damaged rectangle's casters in the upload (first in it), by batch.
+    void BatchShadowCasters();
 
     std::array<std::unique_ptr<GpuMesh>, kSlots> meshes_;
     ShaderProgram meshShader_;
@@ -70,22 +90,22 @@ private:
     std::array<std::vector<Opaque>, kSlots> opaque_;
     std::vector<Caster> casters_;
     std::vector<Bounds> casterBounds_;
-    std::array<std::vector<MeshInstance>, kSlots> castersByMesh_;
+    std::vector<MapCaster> mapCasters_;
     std::vector<Transparent> transparent_;
     std::vector<MeshInstance> upload_;
     std::array<Range, kSlots> opaqueRanges_{};
-    std::array<Range, kSlots> casterRanges_{};
+    std::vector<ShadowBatch> shadowBatches_;
     std::vector<std::pair<int, Range>> transparentRuns_;
     Mat4 lightViewProjection_;
     Mat4 shadowMatrix_;
     float shadowTexel_ = 0.0f;
     bool shadowsOn_ = false;
-    // What the shadow map was last drawn with: while neither the light's box nor any caster
-    // (its batch, transform or colour) changes, the map is kept and the casters are not drawn.
+    // What the shadow map holds: drawn through `drawnLightViewProjection_`, these casters (sorted
+    // as `mapCasters_`). Only what differs from it is drawn again.
     bool shadowMapHeld_ = false;
-    bool redrawShadows_ = false;
     Mat4 drawnLightViewProjection_;
-    std::array<std::vector<MeshInstance>, kSlots> drawnCasters_;
+    std::vector<MapCaster> drawnCasters_;
+    ShadowDamage damage_;
 };
 
 }  // namespace platform

@@ -42,6 +42,8 @@ struct RenderStats {
     int shadowCasters = 0;
     /// Whether the shadow map was drawn again this frame (it is kept while nothing in it moves).
     bool shadowMapDrawn = false;
+    /// Shadow-map texels cleared and drawn again this frame (only the stale part is).
+    long shadowTexelsDrawn = 0;
     int drawCalls = 0;
     /// Mesh triangles drawn into the picture (the shadow map's not counted).
     int meshTriangles = 0;

@@ -43,9 +43,15 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &depth_);
 }
 
-void ShadowMap::BeginDraw() {
+void ShadowMap::BindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
+}
+
+void ShadowMap::ClearRect(int x0, int y0, int x1, int y1) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 

@@ -24,8 +24,11 @@ public:
     static Mat4 FitLight(const RenderView& view, Vec3 toLight, float distance,
                          const std::vector<Bounds>& casters, int size, float* texelWorldSize);
 
-    /// Binds the depth target and clears it.
-    void BeginDraw();
+    /// Binds the depth target for drawing (its texels are kept: clear what is drawn again).
+    void BindTarget();
+    /// Clears texels [x0, x1) × [y0, y1) of the bound target to the far depth; leaves the
+    /// scissor test on, set to them, so that what is drawn next stays inside.
+    static void ClearRect(int x0, int y0, int x1, int y1);
     /// Binds the depth texture (with comparison) on `unit`.
     void BindTexture(int unit) const;
     int Size() const { return size_; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "platform/camera/screen.h"
@@ -137,6 +139,105 @@ TEST_F(RendererTest, ShadowMapIsKeptUntilACasterOrTheLightChanges) {
     scene.light->SetShadows(true);
     renderer.Capture();
     EXPECT_TRUE(drawer.Stats().shadowMapDrawn);
+}
+
+int DifferingPixels(const PixelBuffer& a, const PixelBuffer& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) differing += Difference(a.At(x, y), b.At(x, y)) > 0.0f ? 1 : 0;
+    }
+    return differing;
+}
+
+// A renderer that keeps its shadow map across frames draws again only the part of it that
+// changed: whatever happens to the scene between two frames, its picture is the one a new
+// renderer draws of the scene from scratch, pixel for pixel.
+TEST_F(RendererTest, ShadowMapDrawnAgainInPartsGivesThePictureOfAWholeMap) {
+    World world;
+    BoxScene scene(world);
+    SceneObject* ball = nullptr;
+    SceneObject& holder = world.CreateObject("Holder");
+    holder.SetLocalPosition({-1.0f, 0.0f, 0.5f});
+    enum class Redraw { None, Part, Whole };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Redraw redraw;
+        float mostOfMap = 0.1f;  // the share of the map a part may cover
+    };
+    const std::vector<Step> steps = {
+        {"nothing changes", [] {}, Redraw::None},
+        {"the box moves a little",
+         [&] {
+             scene.box->SetLocalPosition({0.3f, 0.5f, 0.1f});
+         },
+         Redraw::Part},
+        {"only the box's colour changes",
+         [&] { scene.box->GetComponent<MeshRenderer>()->SetColor(Color::White()); }, Redraw::None},
+        {"a ball appears",
+         [&] {
+             ball = &BoxScene::Shape(world, "Ball", PrimitiveMesh::Sphere, {-0.6f, 0.8f, -0.4f},
+                                     {0.5f, 0.5f, 0.5f});
+         },
+         Redraw::Part},
+        {"the ball is put under a holder elsewhere", [&] { ball->SetParent(&holder, false); }, Redraw::Part},
+        {"the holder turns and moves it",
+         [&] {
+             holder.SetPositionAndRotation({-0.8f, 0.2f, 0.3f}, Quat::LookRotation({0.3f, 0.0f, 1.0f}));
+         },
+         Redraw::Part},
+        {"the ball is destroyed", [&] { world.Destroy(*ball); }, Redraw::Part},
+        {"the box turns see-through",
+         [&] {
+             scene.box->GetComponent<MeshRenderer>()->SetColor({1, 1, 1, 0.5f});
+         },
+         Redraw::Part},
+        {"the box is solid again and the ground grows",
+         [&] {
+             scene.box->GetComponent<MeshRenderer>()->SetColor(BoxScene::kPink);
+             scene.ground->SetLocalScale({2.5f, 1, 2.5f});
+         },
+         Redraw::Part, 0.25f},
+        {"the camera moves",
+         [&] {
+             scene.camera->GetObject().SetLocalPosition({0.5f, 3.2f, -6.0f});
+         },
+         Redraw::Whole},
+        {"the sun turns",
+         [&] {
+             scene.light->GetObject().SetLocalRotation(Quat::LookRotation({-0.6f, -0.57f, 0.56f}));
+         },
+         Redraw::Whole},
+        {"the box moves back",
+         [&] {
+             scene.box->SetLocalPosition({0, 0.5f, 0});
+         },
+         Redraw::Part},
+    };
+    OffscreenRenderer renderer(world, kWidth, kHeight);
+    const Renderer& drawer = renderer.GetRenderer();
+    renderer.Capture();
+    const long wholeMap =
+        static_cast<long>(RendererSettings{}.shadowMapSize) * RendererSettings{}.shadowMapSize;
+    EXPECT_EQ(drawer.Stats().shadowTexelsDrawn, wholeMap);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        world.Frame(0.02f);  // the renderer draws in its render step; destroyed objects go after it
+        const PixelBuffer kept = renderer.ReadLastFrame();
+        const RenderStats stats = drawer.Stats();
+        EXPECT_EQ(stats.shadowMapDrawn, step.redraw != Redraw::None);
+        if (step.redraw == Redraw::Part) {
+            EXPECT_GT(stats.shadowTexelsDrawn, 0);
+            EXPECT_LT(static_cast<float>(stats.shadowTexelsDrawn),
+                      step.mostOfMap * static_cast<float>(wholeMap));
+        }
+        if (step.redraw == Redraw::Whole) {
+            EXPECT_EQ(stats.shadowTexelsDrawn, wholeMap);
+        }
+        OffscreenRenderer fresh(world, kWidth, kHeight);
+        EXPECT_EQ(DifferingPixels(kept, fresh.Capture()), 0);
+    }
 }
 
 // The warm-up draws one of every kind of thing (so that the driver has built its code for each
