@@ -104,10 +104,18 @@ Font::Font(const std::string& path, const BakedFont& baked) : path_(path), info_
     atlasWidth_ = baked.atlasWidth;
     atlasHeight_ = baked.atlasHeight;
     atlas_ = baked.atlas;
+    // A record from elsewhere (a cache file) is checked before it is used for layout.
+    const bool sized =
+        atlasWidth_ > 0 && atlasHeight_ > 0 &&
+        atlas_.size() == static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_);
     for (const BakedFont::Glyph& g : baked.glyphs) {
+        if (g.index < 0 || g.index >= info_->font.numGlyphs)
+            throw ApplicationError("The baked glyphs do not belong to the font file " + path);
         glyphs_[g.codepoint] = {g.advance, g.x0, g.y0, g.x1,    g.y1,     g.u0,
                                 g.v0,      g.u1, g.v1, g.index, g.visible};
     }
+    if (!sized || glyphs_.count(U'?') == 0)
+        throw ApplicationError("The baked atlas does not fit the font file " + path);
 }
 
 BakedFont Font::Baked() const {

@@ -41,7 +41,8 @@ class Font {
 public:
     /// Loads and bakes the font; throws `ApplicationError` when the file is missing or broken.
     explicit Font(const std::string& path);
-    /// Loads the font and takes `baked` (what `Baked` gave for the same file) instead of baking.
+    /// Loads the font and takes `baked` (what `Baked` gave for the same file) instead of baking;
+    /// throws `ApplicationError` when `baked` cannot be that font's (glyphs it lacks, a wrong size).
     Font(const std::string& path, const BakedFont& baked);
     ~Font();
     Font(const Font&) = delete;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/error.h"
 #include "platform/storage/xdg_directories.h"
 
 namespace platform {
@@ -174,7 +175,13 @@ std::shared_ptr<const Font> FontAtlasCache::Load(const std::string& path) const 
     if (!in && !in.eof()) return std::make_shared<const Font>(path);
     const std::uint64_t key = KeyOf(bytes);
     const std::filesystem::path entry = EntryFor(key);
-    if (std::optional<BakedFont> baked = Read(entry, key)) return std::make_shared<const Font>(path, *baked);
+    if (std::optional<BakedFont> baked = Read(entry, key)) {
+        try {
+            return std::make_shared<const Font>(path, *baked);
+        } catch (const ApplicationError&) {
+            // Well formed but not this font's: baked again below.
+        }
+    }
     auto fresh = std::make_shared<const Font>(path);
     Write(entry, key, fresh->Baked());
     return fresh;

@@ -118,6 +118,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"VisibleFlagNotABool", [](std::string& b) { b[40 + 44] = 7; }}),
     [](const testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
+// Entries that read whole but cannot be the font's are baked again too: text laid out with
+// them would look up glyphs the font lacks.
+TEST(FontAtlasCache, AnEntryThatIsNotTheFontsIsBakedAgain) {
+    testsupport::TempDir folder;
+    const FontAtlasCache cache(folder.Path());
+    const std::string path = Font::Locate(FontStyle::Regular);
+    const std::uint64_t key = FontAtlasCache::KeyOf(Bytes(path));
+    const BakedFont good = Font(path).Baked();
+    std::vector<std::function<void(BakedFont&)>> breaks = {
+        [](BakedFont& b) { b.glyphs.back().index = 1 << 20; },
+        [](BakedFont& b) { b.glyphs.front().index = -1; },
+        [](BakedFont& b) { b.atlasHeight /= 2; },
+        [](BakedFont& b) {
+            std::erase_if(b.glyphs, [](const BakedFont::Glyph& g) { return g.codepoint == U'?'; });
+        },
+    };
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        SCOPED_TRACE("break " + std::to_string(i));
+        BakedFont broken = good;
+        breaks[i](broken);
+        EXPECT_THROW(Font(path, broken), ApplicationError);
+        ASSERT_TRUE(FontAtlasCache::Write(cache.EntryFor(key), key, broken));
+        ExpectSameFont(*cache.Load(path), Font(path));
+    }
+}
+
 TEST(FontAtlasCache, AFolderThatCannotBeWrittenOnlyCostsTheBake) {
     testsupport::TempDir folder;
     testsupport::WriteFile(folder / "blocker", "not a folder");
