@@ -32,7 +32,9 @@ namespace {
 
 constexpr const char* kDebianFontDir = "/usr/share/fonts/truetype/dejavu";
 
-std::vector<char32_t> BakedCodepoints() {
+}  // namespace
+
+std::vector<char32_t> Font::BakedCodepoints() {
     std::vector<char32_t> points;
     for (char32_t c = 32; c < 127; ++c) points.push_back(c);
     for (char32_t c = 160; c < 256; ++c) points.push_back(c);
@@ -42,8 +44,6 @@ std::vector<char32_t> BakedCodepoints() {
     }
     return points;
 }
-
-}  // namespace
 
 char32_t NextCodepoint(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -92,6 +92,46 @@ std::string Font::Locate(FontStyle style, const std::string& directory) {
 }
 
 Font::Font(const std::string& path) : path_(path), info_(std::make_unique<Info>()) {
+    Open();
+    Bake();
+}
+
+Font::Font(const std::string& path, const BakedFont& baked) : path_(path), info_(std::make_unique<Info>()) {
+    Open();
+    ascent_ = baked.ascent;
+    descent_ = baked.descent;
+    lineHeight_ = baked.lineHeight;
+    atlasWidth_ = baked.atlasWidth;
+    atlasHeight_ = baked.atlasHeight;
+    atlas_ = baked.atlas;
+    // A record from elsewhere (a cache file) is checked before it is used for layout.
+    const bool sized =
+        atlasWidth_ > 0 && atlasHeight_ > 0 &&
+        atlas_.size() == static_cast<std::size_t>(atlasWidth_) * static_cast<std::size_t>(atlasHeight_);
+    for (const BakedFont::Glyph& g : baked.glyphs) {
+        if (g.index < 0 || g.index >= info_->font.numGlyphs)
+            throw ApplicationError("The baked glyphs do not belong to the font file " + path);
+        glyphs_[g.codepoint] = {g.advance, g.x0, g.y0, g.x1,    g.y1,     g.u0,
+                                g.v0,      g.u1, g.v1, g.index, g.visible};
+    }
+    if (!sized || glyphs_.count(U'?') == 0)
+        throw ApplicationError("The baked atlas does not fit the font file " + path);
+}
+
+BakedFont Font::Baked() const {
+    BakedFont baked{ascent_, descent_, lineHeight_, atlasWidth_, atlasHeight_, {}, atlas_};
+    for (const auto& [codepoint, g] : glyphs_) {
+        baked.glyphs.push_back(
+            {codepoint, g.advance, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.index, g.visible});
+    }
+    // In code point order, so that the same font always gives the same record.
+    std::sort(baked.glyphs.begin(), baked.glyphs.end(),
+              [](const BakedFont::Glyph& a, const BakedFont::Glyph& b) { return a.codepoint < b.codepoint; });
+    return baked;
+}
+
+void Font::Open() {
+    const std::string& path = path_;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ApplicationError("Cannot open the font file " + path);
     file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -99,7 +139,6 @@ Font::Font(const std::string& path) : path_(path), info_(std::make_unique<Info>(
     if (file_.empty() || offset < 0 || stbtt_InitFont(&info_->font, file_.data(), offset) == 0) {
         throw ApplicationError("The font file " + path + " is not a TrueType font");
     }
-    Bake();
 }
 
 Font::~Font() = default;

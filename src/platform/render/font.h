@@ -18,12 +18,32 @@ struct GlyphQuad {
     float u0, v0, u1, v1;
 };
 
+/// What baking a font gives: its metrics, its glyphs and the atlas, as plain data that can be
+/// kept and given back to `Font` (see `FontAtlasCache`).
+struct BakedFont {
+    struct Glyph {
+        char32_t codepoint = 0;
+        float advance = 0;                     // in ems
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, in ems, y up
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        int index = 0;  // glyph index in the font, for kerning
+        bool visible = false;
+    };
+    float ascent = 0, descent = 0, lineHeight = 0;
+    int atlasWidth = 0, atlasHeight = 0;
+    std::vector<Glyph> glyphs;
+    std::vector<unsigned char> atlas;
+};
+
 /// A TrueType font baked once into a signed-distance atlas, so text stays sharp at any size.
 /// Pure CPU: layout and measuring need no OpenGL; the renderer uploads `AtlasPixels`.
 class Font {
 public:
     /// Loads and bakes the font; throws `ApplicationError` when the file is missing or broken.
     explicit Font(const std::string& path);
+    /// Loads the font and takes `baked` (what `Baked` gave for the same file) instead of baking;
+    /// throws `ApplicationError` when `baked` cannot be that font's (glyphs it lacks, a wrong size).
+    Font(const std::string& path, const BakedFont& baked);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -46,6 +66,10 @@ public:
     /// One byte per texel, rows from the top: 128 on a glyph's outline, more inside.
     const std::vector<unsigned char>& AtlasPixels() const { return atlas_; }
     const std::string& Path() const { return path_; }
+    /// The metrics, glyphs and atlas, for keeping.
+    BakedFont Baked() const;
+    /// The code points baked into the atlas (the rest show as U+FFFD).
+    static std::vector<char32_t> BakedCodepoints();
 
     /// Size in pixels the atlas was baked at.
     static constexpr float kBakeSize = 48.0f;
@@ -61,6 +85,7 @@ private:
         bool visible = false;
     };
     const Glyph& Find(char32_t codepoint) const;
+    void Open();
     void Bake();
 
     std::string path_;

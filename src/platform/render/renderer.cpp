@@ -9,6 +9,7 @@
 #include "platform/base/error.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/screen.h"
+#include "platform/render/font_atlas_cache.h"
 #include "platform/render/light.h"
 #include "platform/render/offscreen_target.h"
 #include "platform/render/render_environment.h"
@@ -36,9 +37,8 @@ std::shared_future<std::shared_ptr<const Font>> FontBake(const std::string& path
     std::lock_guard lock(mutex);
     auto& font = fonts[path];
     if (!font.valid()) {
-        font = std::async(std::launch::async, [path] {
-                   return std::shared_ptr<const Font>(std::make_shared<Font>(path));
-               }).share();
+        // Baked once per font file and machine; later runs read the atlas back.
+        font = std::async(std::launch::async, [path] { return FontAtlasCache().Load(path); }).share();
     }
     return font;
 }

@@ -24,6 +24,10 @@ std::filesystem::path XdgDirectories::StateDir() {
     return Resolve("XDG_STATE_HOME", ".local/state");
 }
 
+std::filesystem::path XdgDirectories::CacheDir() {
+    return Resolve("XDG_CACHE_HOME", ".cache");
+}
+
 std::filesystem::path XdgDirectories::Home() {
     const char* home = std::getenv("HOME");
     if (IsAbsolute(home)) return home;

@@ -13,6 +13,8 @@ public:
     static std::filesystem::path DataDir();
     /// `$XDG_STATE_HOME/siegeball`, by default `~/.local/state/siegeball` (analytics, logs).
     static std::filesystem::path StateDir();
+    /// `$XDG_CACHE_HOME/siegeball`, by default `~/.cache/siegeball` (what can be made again).
+    static std::filesystem::path CacheDir();
     /// `$HOME`, else the home folder of the user's account entry, else the current folder.
     static std::filesystem::path Home();
 

@@ -16,6 +16,7 @@ struct XdgCase {
     const char* value;  // nullptr: unset
     const char* dataDir;
     const char* stateDir;
+    const char* cacheDir;
 };
 
 // Test names carry the case; this keeps CTest from printing the raw bytes.
@@ -29,20 +30,22 @@ TEST_P(XdgDirectoriesTest, ResolvesFromTheVariableOrTheHomeDefault) {
     EnvGuard home("HOME", "/home/player");
     EnvGuard data("XDG_DATA_HOME", GetParam().value);
     EnvGuard state("XDG_STATE_HOME", GetParam().value);
+    EnvGuard cache("XDG_CACHE_HOME", GetParam().value);
     EXPECT_EQ(XdgDirectories::DataDir(), std::filesystem::path(GetParam().dataDir));
     EXPECT_EQ(XdgDirectories::StateDir(), std::filesystem::path(GetParam().stateDir));
+    EXPECT_EQ(XdgDirectories::CacheDir(), std::filesystem::path(GetParam().cacheDir));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     XdgDirectories, XdgDirectoriesTest,
-    testing::Values(XdgCase{"Absolute", "/xdg", "/xdg/siegeball", "/xdg/siegeball"},
+    testing::Values(XdgCase{"Absolute", "/xdg", "/xdg/siegeball", "/xdg/siegeball", "/xdg/siegeball"},
                     XdgCase{"Unset", nullptr, "/home/player/.local/share/siegeball",
-                            "/home/player/.local/state/siegeball"},
+                            "/home/player/.local/state/siegeball", "/home/player/.cache/siegeball"},
                     XdgCase{"Empty", "", "/home/player/.local/share/siegeball",
-                            "/home/player/.local/state/siegeball"},
+                            "/home/player/.local/state/siegeball", "/home/player/.cache/siegeball"},
                     // Relative values are invalid under the base-directory rules and ignored.
                     XdgCase{"Relative", "relative/dir", "/home/player/.local/share/siegeball",
-                            "/home/player/.local/state/siegeball"}),
+                            "/home/player/.local/state/siegeball", "/home/player/.cache/siegeball"}),
     [](const testing::TestParamInfo<XdgCase>& p) { return std::string(p.param.name); });
 
 TEST(XdgDirectories, HomeFallsBackToTheAccountEntryWhenHomeIsUnset) {
