@@ -16,6 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
+#include "platform/input/display_probe.h"
 #include "platform/input/input.h"
 #include "platform/input/key.h"
 #include "platform/input/window.h"
@@ -162,9 +163,9 @@ int RunPlay(AppServices& services) {
     if (play.timing) timing.emplace();
     // Before SDL starts: the game's first scenes are read while it opens the window.
     StartUpReadAhead readAhead(services.ContentRoot(), services.StartLevel());
-    std::string reason;
-    if (!platform::Window::DisplayAvailable(&reason))
-        return PlayHeadless(services, readAhead, reason, play.frames);
+    // Kept while the window lives: SDL's video is started once, not once to look and once to open.
+    const platform::DisplayProbe display;
+    if (!display.Available()) return PlayHeadless(services, readAhead, display.Reason(), play.frames);
     // SDL's dummy driver opens no window and has no OpenGL: asked for, it means "no display".
     if (const char* driver = std::getenv("SDL_VIDEODRIVER");
         driver != nullptr && std::string(driver) == "dummy")

@@ -7,19 +7,10 @@
 
 #include "platform/base/error.h"
 #include "platform/base/log.h"
+#include "platform/input/display_probe.h"
 
 namespace platform {
 namespace {
-
-bool InitVideo(std::string* reason) {
-    // One stream of pointer events: SDL must not turn touches into mouse events or back.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    if (reason != nullptr) *reason = SDL_GetError();
-    return false;
-}
 
 SDL_Window* OpenWithContext(const WindowOptions& options, bool es, SDL_GLContext& context) {
     SDL_GL_ResetAttributes();
@@ -50,7 +41,7 @@ Window::Window(const WindowOptions& options) {
                             std::to_string(options.height));
     }
     std::string reason;
-    if (!InitVideo(&reason)) throw ApplicationError("Cannot start SDL video: " + reason);
+    if (!StartVideo(&reason)) throw ApplicationError("Cannot start SDL video: " + reason);
     SDL_GLContext context = nullptr;
     if (!options.openGlEs) window_ = OpenWithContext(options, false, context);
     if (window_ == nullptr) {
@@ -104,23 +95,20 @@ void Window::UseOffscreenDriverWithoutDisplay() {
     if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
-bool Window::DisplayAvailable(std::string* reason) {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };
-    // Without a session there is nothing to try (and SDL's Wayland probe would only complain).
-    if ((asked == nullptr || *asked == '\0') && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        if (reason != nullptr) *reason = "no X11 or Wayland session: DISPLAY and WAYLAND_DISPLAY are not set";
-        return false;
-    }
-    if (!InitVideo(reason)) return false;
-    const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    const bool headlessDriver = driver == "offscreen" || driver == "dummy";
-    const bool askedFor = asked != nullptr && driver == asked;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!headlessDriver || askedFor) return true;
-    if (reason != nullptr)
-        *reason = "no X11 or Wayland display (SDL fell back to its '" + std::string(driver) + "' driver)";
+bool Window::StartVideo(std::string* reason) {
+    // One stream of pointer events: SDL must not turn touches into mouse events or back.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (reason != nullptr) *reason = SDL_GetError();
     return false;
+}
+
+bool Window::DisplayAvailable(std::string* reason) {
+    const DisplayProbe probe;
+    if (reason != nullptr) *reason = probe.Reason();
+    return probe.Available();
 }
 
 }  // namespace platform

@@ -51,9 +51,12 @@ public:
     /// Whether buffer swaps wait for the display's refresh.
     bool VsyncOn() const { return vsync_; }
 
-    /// Whether a real display (X11 or Wayland) can be opened. The offscreen and dummy video
-    /// drivers count only when asked for through SDL_VIDEODRIVER. `reason` says why not.
+    /// Whether a real display (X11 or Wayland) can be opened (see `DisplayProbe`, which also keeps
+    /// SDL's video started for a window opened next). `reason` says why not.
     static bool DisplayAvailable(std::string* reason = nullptr);
+    /// Starts SDL's video (once more: each start wants its `SDL_QuitSubSystem`); false with the
+    /// reason when it cannot.
+    static bool StartVideo(std::string* reason = nullptr);
     /// For windows that only carry a context: where no display can be opened, asks SDL for
     /// its offscreen driver, which still gives an OpenGL context (Mesa through EGL).
     static void UseOffscreenDriverWithoutDisplay();
