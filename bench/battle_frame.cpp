@@ -12,14 +12,15 @@
 // SDL_VIDEODRIVER=offscreen (Mesa through EGL).
 //
 //   bench_battle_frame [--level=N] [--seed=S] [--frames=F] [--scout=SECONDS] [--shot=FILE.png]
-//                      [--passes] [--shadow-map=SIZE]
+//                      [--passes] [--shadow-map=SIZE] [--whole-shadow-map]
 //
 // --level is one-based (default 10, the biggest bastions), --frames the frames drawn and timed
 // around the busiest moment (default 240), --scout how much of the battle is searched for it
 // (default 240 game seconds), --shot writes the busiest frame as a PNG and exits, --passes
 // waits for the GPU after each pass and adds the median time of each (the frames get slower:
 // the passes no longer overlap), --shadow-map draws with a shadow map of that size instead of
-// the renderer's.
+// the renderer's, --whole-shadow-map draws all of the shadow map in every frame (what the
+// renderer did before it kept the parts that did not change).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
@@ -78,6 +79,7 @@ struct Settings {
     std::string shot;
     bool passes = false;
     int shadowMap = 0;  // the renderer's own size
+    bool wholeShadowMap = false;
 };
 
 Settings& Options() {
@@ -239,6 +241,7 @@ struct Replay {
         renderSettings.contentRoot = SIEGEBALL_SOURCE_ASSETS;
         renderSettings.timePasses = settings.passes;
         if (settings.shadowMap > 0) renderSettings.shadowMapSize = settings.shadowMap;
+        renderSettings.redrawWholeShadowMap = settings.wholeShadowMap;
         renderer = std::make_unique<OffscreenRenderer>(world, kWidth, kHeight, renderSettings);
         world.AddSystem(end);
         for (int i = 0; i < kWarmUpFrames; ++i) battle.Step();
@@ -346,6 +349,8 @@ void ReadFlags(int& argc, char** argv) {
             settings.shot = shot;
         } else if (const char* size = value("--shadow-map=")) {
             settings.shadowMap = std::max(16, std::atoi(size));
+        } else if (arg == "--whole-shadow-map") {
+            settings.wholeShadowMap = true;
         } else if (arg == "--passes") {
             settings.passes = true;
         } else {

@@ -51,19 +51,37 @@ MeshDetail ScreenDetail(float radius, Vec3 centre, const RenderView& view) {
     return DetailFor(pixels, kMaxOutlinePixels);
 }
 
+/// The texels of a `size`² map seen through `lightViewProjection` that `bounds` may cover, with
+/// `margin` texels to spare.
+ShadowDamage::Rect TexelsOf(const Bounds& bounds, const Mat4& lightViewProjection, int size, int margin) {
+    const Bounds clip = bounds.Transformed(lightViewProjection);
+    const float texels = static_cast<float>(size);
+    const Vec3 lo = (clip.Min() * 0.5f + Vec3{0.5f, 0.5f, 0.5f}) * texels;
+    const Vec3 hi = (clip.Max() * 0.5f + Vec3{0.5f, 0.5f, 0.5f}) * texels;
+    return {static_cast<int>(std::floor(lo.x)) - margin, static_cast<int>(std::floor(lo.y)) - margin,
+            static_cast<int>(std::ceil(hi.x)) + margin, static_cast<int>(std::ceil(hi.y)) + margin};
+}
+
+/// Texels to spare around a caster: the rasteriser's rounding.
+constexpr int kCasterMargin = 1;
+/// Texels to spare around a receiver: its lookups are offset along the normal by 1.5 texels
+/// and the linear filter reads the texels around the point.
+constexpr int kReceiverMargin = 4;
+
 int SlotOf(std::size_t shape, MeshDetail detail) {
     return static_cast<int>(shape) * kMeshDetailCount + static_cast<int>(detail);
 }
 
 }  // namespace
 
-MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize)
+MeshPass::MeshPass(GlslDialect dialect, int shadowMapSize, bool redrawWholeShadowMap)
     : meshShader_(ShaderSources::Mesh().name, ShaderSources::Mesh().vertex, ShaderSources::Mesh().fragment,
                   dialect),
       shadowShader_(ShaderSources::ShadowDepth().name, ShaderSources::ShadowDepth().vertex,
                     ShaderSources::ShadowDepth().fragment, dialect),
       shadowMap_(shadowMapSize),
-      damage_(shadowMapSize) {
+      damage_(shadowMapSize),
+      redrawWholeShadowMap_(redrawWholeShadowMap) {
     for (int slot = 0; slot < kSlots; ++slot) {
         const auto shape = static_cast<PrimitiveMesh>(slot / kMeshDetailCount);
         const auto detail = static_cast<MeshDetail>(slot % kMeshDetailCount);
@@ -78,10 +96,11 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
     mapCasters_.clear();
     casters_.clear();
     casterBounds_.clear();
+    receiverBounds_.clear();
     transparent_.clear();
     upload_.clear();
     shadowBatches_.clear();
-    damage_.Clear();
+    damage_.BeginFrame();
     shadowsOn_ = light.shadows;
 
     const Frustum frustum(view.viewProjection);
@@ -114,6 +133,7 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
             continue;
         }
         ++stats.drawnObjects;
+        receiverBounds_.push_back(bounds);
         const int mesh = SlotOf(shape, round ? ScreenDetail(radius, bounds.center, view) : MeshDetail::Full);
         if (opaque) {
             opaque_[mesh].push_back({Vec3::Distance(bounds.center, view.position), instance});
@@ -162,7 +182,6 @@ void MeshPass::Prepare(World& world, const RenderView& view, const LightSetup& l
 void MeshPass::SortCasters(const Mat4& lightViewProjection, RenderStats& stats) {
     // Only casters inside the sun's box reach the map.
     const Frustum lightFrustum(lightViewProjection);
-    const float size = static_cast<float>(shadowMap_.Size());
     for (std::size_t i = 0; i < casters_.size(); ++i) {
         const Bounds& bounds = casterBounds_[i];
         if (!lightFrustum.Intersects(bounds)) continue;
@@ -171,14 +190,8 @@ void MeshPass::SortCasters(const Mat4& lightViewProjection, RenderStats& stats) 
         const MeshDetail detail = HasDetailLevels(static_cast<PrimitiveMesh>(shape)) && shadowTexel_ > 0.0f
                                       ? DetailFor(caster.radius / shadowTexel_, kMaxOutlineTexels)
                                       : MeshDetail::Full;
-        // The texels it may cover, with a texel to spare for the rasteriser's rounding.
-        const Bounds clip = bounds.Transformed(lightViewProjection);
-        const Vec3 lo = (clip.Min() * 0.5f + Vec3{0.5f, 0.5f, 0.5f}) * size;
-        const Vec3 hi = (clip.Max() * 0.5f + Vec3{0.5f, 0.5f, 0.5f}) * size;
-        const ShadowDamage::Rect rect{
-            static_cast<int>(std::floor(lo.x)) - 1, static_cast<int>(std::floor(lo.y)) - 1,
-            static_cast<int>(std::ceil(hi.x)) + 1, static_cast<int>(std::ceil(hi.y)) + 1};
-        mapCasters_.push_back({SlotOf(shape, detail), caster.instance, rect});
+        mapCasters_.push_back({SlotOf(shape, detail), caster.instance,
+                               TexelsOf(bounds, lightViewProjection, shadowMap_.Size(), kCasterMargin)});
         ++stats.shadowCasters;
     }
     std::sort(mapCasters_.begin(), mapCasters_.end(),
@@ -192,10 +205,14 @@ int MeshPass::CompareMapCasters(const MapCaster& a, const MapCaster& b) {
 }
 
 void MeshPass::FindShadowDamage(RenderStats& stats) {
-    damage_.Clear();
-    if (!shadowMapHeld_ || std::memcmp(drawnLightViewProjection_.m.data(), lightViewProjection_.m.data(),
-                                       sizeof(float) * lightViewProjection_.m.size()) != 0) {
-        damage_.MarkAll();
+    damage_.BeginFrame();
+    if (redrawWholeShadowMap_) {
+        damage_.InvalidateAll();
+        damage_.Need({0, 0, shadowMap_.Size(), shadowMap_.Size()});
+    } else if (!shadowMapHeld_ ||
+               std::memcmp(drawnLightViewProjection_.m.data(), lightViewProjection_.m.data(),
+                           sizeof(float) * lightViewProjection_.m.size()) != 0) {
+        damage_.InvalidateAll();
     } else {
         // Both lists are sorted alike: walked side by side, a caster found in one only has moved,
         // appeared or gone (or changed its batch), and the texels under it, then or now, are stale.
@@ -206,14 +223,17 @@ void MeshPass::FindShadowDamage(RenderStats& stats) {
                                   ? -1
                                   : CompareMapCasters(mapCasters_[now], drawnCasters_[drawn]);
             if (order < 0) {
-                damage_.Mark(mapCasters_[now++].rect);
+                damage_.Invalidate(mapCasters_[now++].rect);
             } else if (order > 0) {
-                damage_.Mark(drawnCasters_[drawn++].rect);
+                damage_.Invalidate(drawnCasters_[drawn++].rect);
             } else {
                 ++now, ++drawn;
             }
         }
     }
+    // Only what is drawn on screen looks shadows up, and only under itself.
+    for (const Bounds& receiver : receiverBounds_)
+        damage_.Need(TexelsOf(receiver, lightViewProjection_, shadowMap_.Size(), kReceiverMargin));
     damage_.Rects();
     stats.shadowTexelsDrawn = damage_.Texels();
 }

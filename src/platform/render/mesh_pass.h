@@ -22,13 +22,14 @@ class World;
 /// map) needs: the smaller they show, the fewer triangles.
 class MeshPass {
 public:
-    MeshPass(GlslDialect dialect, int shadowMapSize);
+    /// `redrawWholeShadowMap` draws all of the map in every frame, keeping nothing.
+    MeshPass(GlslDialect dialect, int shadowMapSize, bool redrawWholeShadowMap = false);
 
     /// Gathers, culls and uploads this frame's instances, and fits the shadow map.
     void Prepare(World& world, const RenderView& view, const LightSetup& light, RenderStats& stats);
-    /// Draws the casters into the shadow map where it does not hold them already: nothing while
-    /// no caster moves, the tiles a caster left or entered when some do, the whole map when the
-    /// light's box changed.
+    /// Draws the casters into the shadow map where it does not hold them already and something on
+    /// screen looks a shadow up: nothing while no caster moves, the tiles a caster left or entered
+    /// when some do, the tiles under what is on screen when the light's box changed.
     void DrawShadows(RenderStats& stats);
     /// Draws the opaque instances into the bound target.
     void DrawOpaque(const RenderView& view, const LightSetup& light, RenderStats& stats);
@@ -68,8 +69,8 @@ private:
     /// Keeps the casters the light's box holds, each in the batch of the detail its shadow needs,
     /// in a fixed order (by batch, then by transform) whatever order the scene gives them.
     void SortCasters(const Mat4& lightViewProjection, RenderStats& stats);
-    /// Marks what must be drawn again: the whole map when it holds nothing of this light's box,
-    /// else the texels of every caster in it that is not where the map holds it, old and new.
+    /// Finds what must be drawn again: of the texels the meshes on screen look their shadows up
+    /// in, those the map does not hold for this light's box, or that a caster left or entered.
     void FindShadowDamage(RenderStats& stats);
     /// Orders casters by batch, then by transform.
     static int CompareMapCasters(const MapCaster& a, const MapCaster& b);
@@ -90,6 +91,7 @@ private:
     std::array<std::vector<Opaque>, kSlots> opaque_;
     std::vector<Caster> casters_;
     std::vector<Bounds> casterBounds_;
+    std::vector<Bounds> receiverBounds_;  // of the meshes on screen, which look shadows up
     std::vector<MapCaster> mapCasters_;
     std::vector<Transparent> transparent_;
     std::vector<MeshInstance> upload_;
@@ -106,6 +108,7 @@ private:
     Mat4 drawnLightViewProjection_;
     std::vector<MapCaster> drawnCasters_;
     ShadowDamage damage_;
+    bool redrawWholeShadowMap_;
 };
 
 }  // namespace platform

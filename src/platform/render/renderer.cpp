@@ -63,7 +63,7 @@ Renderer::Renderer(World& world, RendererSettings settings)
     : world_(world),
       settings_(std::move(settings)),
       sprites_(settings_.contentRoot),
-      meshes_(settings_.dialect, settings_.shadowMapSize),
+      meshes_(settings_.dialect, settings_.shadowMapSize, settings_.redrawWholeShadowMap),
       lines_(settings_.dialect),
       particles_(settings_.dialect),
       ui_(settings_.dialect, SharedFont(FontStyle::Regular, settings_.fontDirectory),

@@ -32,6 +32,9 @@ struct RendererSettings {
     /// Waits for the GPU after each pass and keeps the passes' times in the stats. It stops the
     /// passes from overlapping, so frames get slower: for finding where the time goes only.
     bool timePasses = false;
+    /// Draws the whole shadow map in every frame, as if nothing were kept from the last: for
+    /// comparing pictures and costs with what the renderer keeps.
+    bool redrawWholeShadowMap = false;
 };
 
 /// Draws a world with OpenGL: the sky, the lit and shadowed meshes, line strips and debug

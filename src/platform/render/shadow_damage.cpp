@@ -7,38 +7,54 @@ namespace platform {
 ShadowDamage::ShadowDamage(int mapSize)
     : size_(mapSize),
       tiles_((mapSize + kTile - 1) / kTile),
-      dirty_(static_cast<std::size_t>(tiles_ * tiles_)) {}
+      held_(static_cast<std::size_t>(tiles_ * tiles_)),
+      draw_(held_.size()) {}
 
-void ShadowDamage::Clear() {
-    std::fill(dirty_.begin(), dirty_.end(), 0);
-    dirtyTiles_ = 0;
+void ShadowDamage::BeginFrame() {
+    std::fill(draw_.begin(), draw_.end(), 0);
+    drawTiles_ = 0;
     rects_.clear();
 }
 
-void ShadowDamage::MarkAll() {
-    std::fill(dirty_.begin(), dirty_.end(), 1);
-    dirtyTiles_ = tiles_ * tiles_;
+void ShadowDamage::InvalidateAll() {
+    std::fill(held_.begin(), held_.end(), 0);
 }
 
-void ShadowDamage::Mark(const Rect& rect) {
+bool ShadowDamage::TilesOf(const Rect& rect, Rect& tiles) const {
     const Rect on{std::max(rect.x0, 0), std::max(rect.y0, 0), std::min(rect.x1, size_),
                   std::min(rect.y1, size_)};
-    if (on.Empty()) return;
-    const int x0 = on.x0 / kTile, y0 = on.y0 / kTile;
-    const int x1 = (on.x1 + kTile - 1) / kTile, y1 = (on.y1 + kTile - 1) / kTile;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            std::uint8_t& tile = dirty_[static_cast<std::size_t>(y * tiles_ + x)];
-            dirtyTiles_ += tile == 0 ? 1 : 0;
-            tile = 1;
+    if (on.Empty()) return false;
+    tiles = {on.x0 / kTile, on.y0 / kTile, (on.x1 + kTile - 1) / kTile, (on.y1 + kTile - 1) / kTile};
+    return true;
+}
+
+void ShadowDamage::Invalidate(const Rect& rect) {
+    Rect tiles;
+    if (!TilesOf(rect, tiles)) return;
+    for (int y = tiles.y0; y < tiles.y1; ++y) {
+        for (int x = tiles.x0; x < tiles.x1; ++x) held_[static_cast<std::size_t>(y * tiles_ + x)] = 0;
+    }
+}
+
+void ShadowDamage::Need(const Rect& rect) {
+    Rect tiles;
+    if (!TilesOf(rect, tiles)) return;
+    for (int y = tiles.y0; y < tiles.y1; ++y) {
+        for (int x = tiles.x0; x < tiles.x1; ++x) {
+            const auto tile = static_cast<std::size_t>(y * tiles_ + x);
+            if (held_[tile] != 0) continue;
+            held_[tile] = 1;
+            draw_[tile] = 1;
+            ++drawTiles_;
         }
     }
 }
 
 const std::vector<ShadowDamage::Rect>& ShadowDamage::Rects() {
     rects_.clear();
-    if (dirtyTiles_ == 0) return rects_;
-    if (static_cast<float>(dirtyTiles_) > kWholeShare * static_cast<float>(tiles_ * tiles_)) {
+    if (drawTiles_ == 0) return rects_;
+    if (static_cast<float>(drawTiles_) > kWholeShare * static_cast<float>(tiles_ * tiles_)) {
+        std::fill(held_.begin(), held_.end(), 1);
         rects_.push_back({0, 0, size_, size_});
         return rects_;
     }
@@ -49,12 +65,12 @@ const std::vector<ShadowDamage::Rect>& ShadowDamage::Rects() {
     for (int row = 0; row < tiles_; ++row) {
         reaching.clear();
         for (int column = 0; column < tiles_;) {
-            if (dirty_[static_cast<std::size_t>(row * tiles_ + column)] == 0) {
+            if (draw_[static_cast<std::size_t>(row * tiles_ + column)] == 0) {
                 ++column;
                 continue;
             }
             int end = column;
-            while (end < tiles_ && dirty_[static_cast<std::size_t>(row * tiles_ + end)] != 0) ++end;
+            while (end < tiles_ && draw_[static_cast<std::size_t>(row * tiles_ + end)] != 0) ++end;
             const int x0 = column * kTile, x1 = std::min(end * kTile, size_);
             const int y1 = std::min((row + 1) * kTile, size_);
             auto grown = std::find_if(below.begin(), below.end(), [this, x0, x1](std::size_t i) {

@@ -149,16 +149,17 @@ int DifferingPixels(const PixelBuffer& a, const PixelBuffer& b) {
     return differing;
 }
 
-// A renderer that keeps its shadow map across frames draws again only the part of it that
-// changed: whatever happens to the scene between two frames, its picture is the one a new
-// renderer draws of the scene from scratch, pixel for pixel.
+// A renderer that keeps its shadow map across frames draws only the tiles that went stale and
+// that something on screen looks its shadow up in: whatever happens to the scene between two
+// frames, its picture is the one a renderer drawing the whole map gives, pixel for pixel.
 TEST_F(RendererTest, ShadowMapDrawnAgainInPartsGivesThePictureOfAWholeMap) {
     World world;
     BoxScene scene(world);
     SceneObject* ball = nullptr;
     SceneObject& holder = world.CreateObject("Holder");
     holder.SetLocalPosition({-1.0f, 0.0f, 0.5f});
-    enum class Redraw { None, Part, Whole };
+    SceneObject* board = nullptr;
+    enum class Redraw { None, Part };
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -198,16 +199,28 @@ TEST_F(RendererTest, ShadowMapDrawnAgainInPartsGivesThePictureOfAWholeMap) {
              scene.ground->SetLocalScale({2.5f, 1, 2.5f});
          },
          Redraw::Part, 0.25f},
+        {"a board that casts no shadow appears behind the ground",
+         [&] {
+             board = &BoxScene::Shape(world, "Board", PrimitiveMesh::Box, {0, 0.02f, 30}, {3, 0.04f, 3});
+             board->GetComponent<MeshRenderer>()->SetCastShadows(false);
+         },
+         Redraw::Part},
+        {"a ball lands on the board",
+         [&] {
+             ball = &BoxScene::Shape(world, "Ball", PrimitiveMesh::Sphere, {0, 0.5f, 29.5f}, {1, 1, 1});
+         },
+         Redraw::Part},
+        {"the board goes", [&] { world.Destroy(*board); }, Redraw::None},
         {"the camera moves",
          [&] {
              scene.camera->GetObject().SetLocalPosition({0.5f, 3.2f, -6.0f});
          },
-         Redraw::Whole},
+         Redraw::Part, 0.25f},
         {"the sun turns",
          [&] {
              scene.light->GetObject().SetLocalRotation(Quat::LookRotation({-0.6f, -0.57f, 0.56f}));
          },
-         Redraw::Whole},
+         Redraw::Part, 0.25f},
         {"the box moves back",
          [&] {
              scene.box->SetLocalPosition({0, 0.5f, 0});
@@ -219,7 +232,11 @@ TEST_F(RendererTest, ShadowMapDrawnAgainInPartsGivesThePictureOfAWholeMap) {
     renderer.Capture();
     const long wholeMap =
         static_cast<long>(RendererSettings{}.shadowMapSize) * RendererSettings{}.shadowMapSize;
-    EXPECT_EQ(drawer.Stats().shadowTexelsDrawn, wholeMap);
+    // Only the tiles under the ground and the box: nothing else looks a shadow up.
+    EXPECT_GT(drawer.Stats().shadowTexelsDrawn, 0);
+    EXPECT_LT(drawer.Stats().shadowTexelsDrawn, wholeMap / 10);
+    RendererSettings whole;
+    whole.redrawWholeShadowMap = true;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
@@ -232,11 +249,9 @@ TEST_F(RendererTest, ShadowMapDrawnAgainInPartsGivesThePictureOfAWholeMap) {
             EXPECT_LT(static_cast<float>(stats.shadowTexelsDrawn),
                       step.mostOfMap * static_cast<float>(wholeMap));
         }
-        if (step.redraw == Redraw::Whole) {
-            EXPECT_EQ(stats.shadowTexelsDrawn, wholeMap);
-        }
-        OffscreenRenderer fresh(world, kWidth, kHeight);
-        EXPECT_EQ(DifferingPixels(kept, fresh.Capture()), 0);
+        OffscreenRenderer reference(world, kWidth, kHeight, whole);
+        EXPECT_EQ(DifferingPixels(kept, reference.Capture()), 0);
+        EXPECT_EQ(reference.GetRenderer().Stats().shadowTexelsDrawn, wholeMap);
     }
 }
 
