@@ -63,6 +63,7 @@
 #include "core/teams/bastion_shoot_slingshot_result.h"
 #include "core/teams/enemy/enemy_bastion_shoot_slingshot_input.h"
 #include "core/teams/team_warriors_factory.h"
+#include "frame_figures.h"
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
 #include "platform/fracture/fracture_body.h"
@@ -72,6 +73,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world_system.h"
 #include "platform/time/headless_app.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -334,13 +336,6 @@ private:
     std::vector<platform::Ref<ExplosiveBarrelWarrior>> barrels_;
 };
 
-double Quantile(std::vector<double> values, double q) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 struct Figures {
     std::vector<double> steps;
     std::vector<double> cpuSteps;
@@ -358,25 +353,18 @@ class SwappedFortressContent {
 public:
     /// `player` and `enemy` are the templates (paths) copied over the two fortresses.
     SwappedFortressContent(const std::filesystem::path& player, const std::filesystem::path& enemy) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "siegeball-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-        root_ = pattern;
-        std::filesystem::copy(SIEGEBALL_SOURCE_ASSETS, root_, std::filesystem::copy_options::recursive);
-        const std::filesystem::path bastions = root_ / "templates" / "bastions";
+        if (folder_.Path().empty()) throw std::runtime_error("no scratch folder");
+        std::filesystem::copy(SIEGEBALL_SOURCE_ASSETS, folder_.Path(),
+                              std::filesystem::copy_options::recursive);
+        const std::filesystem::path bastions = folder_.Path() / "templates" / "bastions";
         const auto overwrite = std::filesystem::copy_options::overwrite_existing;
         std::filesystem::copy_file(player, bastions / "fortress_player.json", overwrite);
         std::filesystem::copy_file(enemy, bastions / "fortress_enemy.json", overwrite);
     }
-    ~SwappedFortressContent() {
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-    }
-    SwappedFortressContent(const SwappedFortressContent&) = delete;
-    SwappedFortressContent& operator=(const SwappedFortressContent&) = delete;
-    std::string Root() const { return root_.string(); }
+    std::string Root() const { return folder_.Path().string(); }
 
 private:
-    std::filesystem::path root_;
+    bench::ScratchFolder folder_;
 };
 
 void Attack(benchmark::State& state, const std::string& name, const std::string& contentRoot) {
@@ -395,11 +383,11 @@ void Attack(benchmark::State& state, const std::string& name, const std::string&
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["step_median_ms"] = Quantile(all.steps, 0.5);
-    state.counters["step_p99_ms"] = Quantile(all.steps, 0.99);
-    state.counters["step_worst_ms"] = Quantile(all.steps, 1.0);
-    state.counters["cpu_step_worst_ms"] = Quantile(all.cpuSteps, 1.0);
-    state.counters["frame_worst_ms"] = Quantile(all.frames, 1.0);
+    state.counters["step_median_ms"] = bench::Percentile(all.steps, 0.5);
+    state.counters["step_p99_ms"] = bench::Percentile(all.steps, 0.99);
+    state.counters["step_worst_ms"] = bench::Percentile(all.steps, 1.0);
+    state.counters["cpu_step_worst_ms"] = bench::Percentile(all.cpuSteps, 1.0);
+    state.counters["frame_worst_ms"] = bench::Percentile(all.frames, 1.0);
 }
 
 std::string FirstLine(const char* path, const char* prefix) {
@@ -416,16 +404,18 @@ void Print(const std::string& name, const Figures& all) {
     std::printf("\n%s under a full explosive volley (%s), %zu runs of %.0f s, %zu physics steps\n",
                 name.c_str(), kLevel, all.runs.size(), kTimedSeconds, all.steps.size());
     std::printf("  step wall time: median %.3f ms, p99 %.3f ms, worst %.3f ms (target < 4 ms)\n",
-                Quantile(all.steps, 0.5), Quantile(all.steps, 0.99), Quantile(all.steps, 1.0));
+                bench::Percentile(all.steps, 0.5), bench::Percentile(all.steps, 0.99),
+                bench::Percentile(all.steps, 1.0));
     std::printf(
         "  step CPU time (no time lost to other programs): median %.3f ms, p99 %.3f ms, worst %.3f ms\n",
-        Quantile(all.cpuSteps, 0.5), Quantile(all.cpuSteps, 0.99), Quantile(all.cpuSteps, 1.0));
+        bench::Percentile(all.cpuSteps, 0.5), bench::Percentile(all.cpuSteps, 0.99),
+        bench::Percentile(all.cpuSteps, 1.0));
     double total = 0.0;
     for (double cpu : all.cpuSteps) total += cpu;
     std::printf("  physics CPU time of a run's %.0f s: %.1f ms\n", kTimedSeconds,
                 all.runs.empty() ? 0.0 : total / static_cast<double>(all.runs.size()));
-    std::printf("  whole frames: median %.3f ms, worst %.3f ms\n", Quantile(all.frames, 0.5),
-                Quantile(all.frames, 1.0));
+    std::printf("  whole frames: median %.3f ms, worst %.3f ms\n", bench::Percentile(all.frames, 0.5),
+                bench::Percentile(all.frames, 1.0));
     for (std::size_t i = 0; i < all.runs.size(); ++i) {
         const Outcome& o = all.runs[i];
         std::printf(

@@ -95,24 +95,11 @@ struct Report {
 };
 
 Report Measure(const PhysicsWorldSettings& settings) {
-    HeadlessApp app;
-    World& world = app.GetWorld();
-    PhysicsWorld& physics = world.Service<PhysicsWorld>();
-    physics.SetSettings(settings);
-    world.CreateObject("Ground").AddComponent<BoxCollider>().SetSize({200, 1, 200});
-    std::vector<RigidBody*> blocks;
+    Stack stack(settings);
+    PhysicsWorld& physics = stack.app.GetWorld().Service<PhysicsWorld>();
+    const std::vector<RigidBody*>& blocks = stack.blocks;
     std::vector<Vec3> start;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 5; ++x) {
-            for (int z = 0; z < 5; ++z) {
-                SceneObject& block = world.CreateObject("Block");
-                block.SetPosition({x - 2.0f, 1.0f + y, z - 2.0f});
-                block.AddComponent<BoxCollider>();
-                blocks.push_back(&block.AddComponent<RigidBody>());
-                start.push_back(block.Position());
-            }
-        }
-    }
+    for (const RigidBody* b : blocks) start.push_back(b->GetObject().Position());
     auto drift = [&] {
         float worst = 0.0f;
         for (std::size_t i = 0; i < blocks.size(); ++i) {

@@ -29,7 +29,7 @@
 #include "core/teams/team_ball_throw_result.h"
 #include "core/ui/screens/game/bastion_warriors/bastion_warriors_display.h"
 #include "core/ui/screens/game/bastion_warriors/bastion_warriors_display_item.h"
-#include "game_content.h"
+#include "game_scene_test.h"
 #include "platform/content/content_loader.h"
 #include "platform/haptics/recording_haptics_player.h"
 #include "platform/scene/scene_object.h"
@@ -50,40 +50,20 @@ std::string ShippedLevel(const std::string& name) {
 }
 
 /// The real game scene on a shipped level with a fortress on each side, its first battle
-/// started, and the device's haptics recorded: the one stand-in, since a test machine has nothing
-/// to vibrate. Everything else (the game's installers, its teams, their ball and warriors
-/// factories, the battle's displays) is what the game builds.
-class GameOnLevel : public testing::Test {
+/// started, and the device's haptics recorded. Everything else (the game's installers, its
+/// teams, their ball and warriors factories, the battle's displays) is what the game builds.
+class GameOnLevel : public game_content::GameSceneTest {
 protected:
-    GameOnLevel()
-        : content({ShippedLevel("level_07.json")}),
-          store(content.Root() / "saved"),
-          analytics(content.Root() / "analytics.jsonl") {
-        world.SetRethrowExceptions(true);
-        auto& environment = world.Service<Core::GameEnvironment>();
-        environment.Store = &store;
-        environment.Analytics = &analytics;
-        environment.Haptics = &haptics;
-        auto& loader = world.Service<platform::ContentLoader>();
-        loader.SetContentRoot(content.Root());
-        loader.LoadSceneAsync({"scenes/game.json"}, 0, [](const platform::SceneLoadResult& load) {
-            ASSERT_EQ(load.status, platform::SceneLoadStatus::Loaded) << load.error;
-        });
-        app.RunUntil([this] { return world.FindObjectOfType<Core::GameInstaller>() != nullptr; }, 600);
-        installer = world.FindObjectOfType<Core::GameInstaller>();
-    }
+    GameOnLevel() : GameSceneTest({ShippedLevel("level_07.json")}) {}
 
     void SetUp() override {
-        ASSERT_NE(installer, nullptr);
-        ASSERT_NE(installer->Game(), nullptr);
-        Core::GameDependencies& services = *installer->Dependencies();
-        ASSERT_TRUE(app.RunUntil([&] { return !services.LevelSwitcher.IsLoading(); }, 300));
+        StartGame();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app.RunUntil([&] { return !Services().LevelSwitcher.IsLoading(); }, 300));
         app.Step(2);
         ASSERT_NE(Game().CurrentBattle(), nullptr);
         haptics.Clear();
     }
-
-    Core::Game& Game() const { return *installer->Game(); }
 
     /// The player's and the enemy's bastion of the level.
     void Bastions(Bastion*& player, Bastion*& enemy) const {
@@ -101,14 +81,6 @@ protected:
         }
         return count;
     }
-
-    game_content::GameContent content;
-    platform::KeyValueStore store;
-    platform::AnalyticsClient analytics;
-    platform::RecordingHapticsPlayer haptics;
-    platform::HeadlessApp app{7};
-    platform::World& world = app.GetWorld();
-    Core::GameInstaller* installer = nullptr;
 };
 
 TEST_F(GameOnLevel, ABallOfTheGamesTeamBuzzesWhenItStrikesAPoint) {

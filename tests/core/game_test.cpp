@@ -22,7 +22,7 @@
 #include "core/ui/screens/loading/ui_loading_screen.h"
 #include "core/ui/screens/ui_screens.h"
 #include "core/ui/screens/win/ui_win_screen.h"
-#include "game_content.h"
+#include "game_scene_test.h"
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
 #include "platform/haptics/recording_haptics_player.h"
@@ -51,33 +51,10 @@ std::string SmallLevel(const std::string& name, const std::string& field) {
 
 /// The real game scene over two small levels, with the saved progress and the analytics in a
 /// scratch folder of the content copy.
-class GameFlowTest : public testing::Test {
+class GameFlowTest : public game_content::GameSceneTest {
 protected:
     GameFlowTest()
-        : content({SmallLevel("First", "funnel_field"), SmallLevel("Second", "zigzag_field")}),
-          store(content.Root() / "saved"),
-          analytics(content.Root() / "analytics.jsonl") {
-        world.SetRethrowExceptions(true);
-        auto& environment = world.Service<Core::GameEnvironment>();
-        environment.Store = &store;
-        environment.Analytics = &analytics;
-        environment.Haptics = &haptics;
-    }
-
-    void StartGame() {
-        auto& loader = world.Service<platform::ContentLoader>();
-        loader.SetContentRoot(content.Root());
-        loader.LoadSceneAsync({"scenes/game.json"}, 0, [](const platform::SceneLoadResult& load) {
-            ASSERT_EQ(load.status, platform::SceneLoadStatus::Loaded) << load.error;
-        });
-        app.RunUntil([this] { return world.FindObjectOfType<Core::GameInstaller>() != nullptr; }, 600);
-        installer = world.FindObjectOfType<Core::GameInstaller>();
-        ASSERT_NE(installer, nullptr);
-        ASSERT_NE(installer->Game(), nullptr);
-    }
-
-    Core::Game& Game() const { return *installer->Game(); }
-    Core::GameDependencies& Services() const { return *installer->Dependencies(); }
+        : GameSceneTest({SmallLevel("First", "funnel_field"), SmallLevel("Second", "zigzag_field")}) {}
 
     template <typename Screen>
     bool Shown() const {
@@ -123,14 +100,6 @@ protected:
         }
         return lines;
     }
-
-    game_content::GameContent content;
-    platform::KeyValueStore store;
-    platform::AnalyticsClient analytics;
-    platform::RecordingHapticsPlayer haptics;
-    platform::HeadlessApp app{7};
-    platform::World& world = app.GetWorld();
-    Core::GameInstaller* installer = nullptr;
 };
 
 TEST_F(GameFlowTest, WinningGoesOnToTheNextLevelAndSavesItLosingRestartsWithoutSaving) {
