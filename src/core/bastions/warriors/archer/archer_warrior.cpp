@@ -136,6 +136,12 @@ void ArcherWarrior::OnExplosion(platform::Vec3 position, float force, float radi
     _death.OnExplosion(position, force, radius);
 }
 
+void ArcherWarrior::OnFellOutOfLevel() {
+    // Dies as a blast would kill it: the bastion frees the slot, and an open share of an attack
+    // is reported when the body is removed.
+    _death.OnExplosion(Position(), 0.0f, 0.0f);
+}
+
 void ArcherWarrior::DestroySelf() {
     // The bastion counts on every attack it started reporting done, also for a removed archer.
     if (AttackCallback done = std::exchange(_onAttackDone, nullptr)) done(*this, _lastArrow.Get());

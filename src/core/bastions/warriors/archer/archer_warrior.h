@@ -7,6 +7,7 @@
 #include "core/bastions/warriors/archer/arrow_factory.h"
 #include "core/bastions/warriors/i_projectile_explosion_handler.h"
 #include "core/bastions/warriors/i_warrior.h"
+#include "core/bastions/warriors/i_warrior_fall_handler.h"
 #include "core/bastions/warriors/warrior_death.h"
 #include "core/bastions/warriors/warrior_ragdoll.h"
 #include "platform/base/event.h"
@@ -32,8 +33,12 @@ class Bow;
 /// The warrior that fires, for both stickman kinds (the templates differ, not the code). On
 /// an attack it nocks an arrow, waits, shoots it along the attack's trajectory toward the
 /// attacked bastion and, some seconds after the arrow's flight has ended, reports its share
-/// done. It dies into a ragdoll when an armed projectile or an explosion reaches it.
-class ArcherWarrior : public platform::Component, public IWarrior, public IProjectileExplosionHandler {
+/// done. It dies into a ragdoll when an armed projectile or an explosion reaches it, and as by
+/// an explosion when it falls off the level.
+class ArcherWarrior : public platform::Component,
+                      public IWarrior,
+                      public IProjectileExplosionHandler,
+                      public IWarriorFallHandler {
 public:
     static void Reflect(platform::TypeBuilder<ArcherWarrior>& type);
     std::string TypeName() const override { return "ArcherWarrior"; }
@@ -48,6 +53,7 @@ public:
     void Attack(const AttackTerms& attackTerms, AttackCallback start, AttackCallback done) override;
     void DestroySelf() override;
     void OnExplosion(platform::Vec3 position, float force, float radius) override;
+    void OnFellOutOfLevel() override;
 
     /// Where its explosive arrows play their hit vibration; none by default.
     void SetHapticsPlayer(platform::IHapticsPlayer* hapticsPlayer) {

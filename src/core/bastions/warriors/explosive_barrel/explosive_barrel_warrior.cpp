@@ -71,6 +71,14 @@ void ExplosiveBarrelWarrior::OnExplosion(platform::Vec3 position, float force, f
     StartSequence(Explode(_explosionOnExplosionDelay));
 }
 
+void ExplosiveBarrelWarrior::OnFellOutOfLevel() {
+    // A blast far below the level would reach nothing; one already set off goes off as it was.
+    if (_isInExplosion || _isDead) return;
+    DestroySelf();
+    _isDead = true;
+    _died.Raise(*this);
+}
+
 platform::Sequence ExplosiveBarrelWarrior::Explode(float delay) {
     _isInExplosion = true;
     co_await platform::WaitSeconds(delay);

@@ -4,6 +4,7 @@
 
 #include "core/bastions/warriors/i_projectile_explosion_handler.h"
 #include "core/bastions/warriors/i_warrior.h"
+#include "core/bastions/warriors/i_warrior_fall_handler.h"
 #include "platform/base/event.h"
 #include "platform/base/ref.h"
 #include "platform/content/reflection.h"
@@ -28,10 +29,12 @@ namespace Core::Bastions::Warriors::ExplosiveBarrel {
 /// The warrior that never fires: sitting in its slot, it goes off when an armed arrow touches
 /// it (after `_explosionOnArrowDelay`) or a neighbouring blast throws it (after
 /// `_explosionOnExplosionDelay`), shoots the fracture kit at the blocks around it, shows a large
-/// explosion, removes itself and frees its slot.
+/// explosion, removes itself and frees its slot. One that falls off the level is removed and
+/// frees its slot without going off.
 class ExplosiveBarrelWarrior : public platform::Component,
                                public IWarrior,
-                               public IProjectileExplosionHandler {
+                               public IProjectileExplosionHandler,
+                               public IWarriorFallHandler {
 public:
     static void Reflect(platform::TypeBuilder<ExplosiveBarrelWarrior>& type);
     std::string TypeName() const override { return "ExplosiveBarrelWarrior"; }
@@ -50,6 +53,7 @@ public:
     void Attack(const AttackTerms& attackTerms, AttackCallback start, AttackCallback done) override;
     void DestroySelf() override;
     void OnExplosion(platform::Vec3 position, float force, float radius) override;
+    void OnFellOutOfLevel() override;
 
     platform::Vec3 Position() const;
     bool IsDead() const { return _isDead; }
