@@ -24,8 +24,9 @@
 // step (the engine's step: Bullet, poses written back, contact reports) is timed on its own, and
 // so is every whole frame (the game's per-frame work included), in wall time and in the CPU time
 // of the thread (which leaves out the time a busy machine gives to other programs). Reported:
-// median, 99th percentile and worst step, the worst frame, the most bodies awake and pieces
-// alive at once, the machine and its load. The target is a worst step under 4 ms.
+// median, 99th percentile and worst step, which run and moment the step of most CPU time was and
+// the page faults it took, the worst frame, the most bodies awake and pieces alive at once, the
+// machine and its load. The target is a worst step under 4 ms.
 //
 //   bench_attack_physics [--runs=N] [--solver-iterations=N] [--max-pieces=N] [benchmark options]
 //
@@ -33,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +104,13 @@ BenchOptions& Options() {
     return options;
 }
 
+/// Page faults the calling thread has taken so far (a fault's kernel time counts as its CPU time).
+long ThreadPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 /// CPU time of the calling thread, in milliseconds.
 double ThreadMilliseconds() {
     timespec t{};
@@ -117,22 +126,27 @@ public:
     void FixedStep(float) override {
         const Clock::time_point now = Clock::now();
         const double cpu = ThreadMilliseconds();
+        const long faultsNow = ThreadPageFaults();
         if (start_ == nullptr) {
             at = now;
             cpuAt = cpu;
+            faultsAt = faultsNow;
             return;
         }
         if (!timing) return;
         steps.push_back(std::chrono::duration<double, std::milli>(now - start_->at).count());
         cpuSteps.push_back(cpu - start_->cpuAt);
+        faults.push_back(faultsNow - start_->faultsAt);
     }
 
     bool timing = false;
     Clock::time_point at;
     double cpuAt = 0.0;
-    /// Wall time of each step, and the CPU time this thread spent in it.
+    long faultsAt = 0;
+    /// Wall time of each step, the CPU time this thread spent in it and its page faults.
     std::vector<double> steps;
     std::vector<double> cpuSteps;
+    std::vector<long> faults;
 
 private:
     StepClock* start_;
@@ -210,6 +224,7 @@ public:
 
     const std::vector<double>& Steps() const { return end_.steps; }
     const std::vector<double>& CpuSteps() const { return end_.cpuSteps; }
+    const std::vector<long>& Faults() const { return end_.faults; }
 
     std::vector<double> frames;
     Outcome outcome;
@@ -339,6 +354,9 @@ private:
 struct Figures {
     std::vector<double> steps;
     std::vector<double> cpuSteps;
+    std::vector<long> faults;
+    /// Steps each run timed, in order, to tell which run and moment a step belongs to.
+    std::vector<std::size_t> stepsPerRun;
     std::vector<double> frames;
     std::vector<Outcome> runs;
 };
@@ -378,6 +396,8 @@ void Attack(benchmark::State& state, const std::string& name, const std::string&
         state.PauseTiming();
         all.steps.insert(all.steps.end(), scene->Steps().begin(), scene->Steps().end());
         all.cpuSteps.insert(all.cpuSteps.end(), scene->CpuSteps().begin(), scene->CpuSteps().end());
+        all.faults.insert(all.faults.end(), scene->Faults().begin(), scene->Faults().end());
+        all.stepsPerRun.push_back(scene->CpuSteps().size());
         all.frames.insert(all.frames.end(), scene->frames.begin(), scene->frames.end());
         all.runs.push_back(scene->outcome);
         scene.reset();
@@ -399,6 +419,24 @@ std::string FirstLine(const char* path, const char* prefix) {
     return "?";
 }
 
+/// Which run and moment the step of most CPU time was, and the page faults it took, against the
+/// most any step took: a step that faults in fresh memory pays the kernel's time for it.
+void PrintWorstStep(const Figures& all) {
+    if (all.cpuSteps.empty()) return;
+    const auto worst = std::max_element(all.cpuSteps.begin(), all.cpuSteps.end());
+    std::size_t index = static_cast<std::size_t>(worst - all.cpuSteps.begin());
+    std::size_t run = 0;
+    while (run + 1 < all.stepsPerRun.size() && index >= all.stepsPerRun[run]) index -= all.stepsPerRun[run++];
+    const std::size_t at = static_cast<std::size_t>(worst - all.cpuSteps.begin());
+    const long mostFaults = *std::max_element(all.faults.begin(), all.faults.end());
+    const double stepSeconds =
+        kTimedSeconds / static_cast<double>(std::max<std::size_t>(1, all.stepsPerRun[run]));
+    std::printf(
+        "  worst CPU step: run %zu, %.2f s after the first strike, %.3f ms, %ld page faults in it "
+        "(the most in any step: %ld)\n",
+        run + 1, static_cast<double>(index) * stepSeconds, *worst, all.faults[at], mostFaults);
+}
+
 void Print(const std::string& name, const Figures& all) {
     if (all.runs.empty()) return;
     std::printf("\n%s under a full explosive volley (%s), %zu runs of %.0f s, %zu physics steps\n",
@@ -416,6 +454,7 @@ void Print(const std::string& name, const Figures& all) {
                 all.runs.empty() ? 0.0 : total / static_cast<double>(all.runs.size()));
     std::printf("  whole frames: median %.3f ms, worst %.3f ms\n", bench::Percentile(all.frames, 0.5),
                 bench::Percentile(all.frames, 1.0));
+    PrintWorstStep(all);
     for (std::size_t i = 0; i < all.runs.size(); ++i) {
         const Outcome& o = all.runs[i];
         std::printf(
