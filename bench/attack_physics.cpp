@@ -424,10 +424,11 @@ std::string FirstLine(const char* path, const char* prefix) {
 void PrintWorstStep(const Figures& all) {
     if (all.cpuSteps.empty()) return;
     const auto worst = std::max_element(all.cpuSteps.begin(), all.cpuSteps.end());
-    std::size_t index = static_cast<std::size_t>(worst - all.cpuSteps.begin());
+    const std::size_t at = static_cast<std::size_t>(worst - all.cpuSteps.begin());
+    // The step's place within its own run.
+    std::size_t index = at;
     std::size_t run = 0;
     while (run + 1 < all.stepsPerRun.size() && index >= all.stepsPerRun[run]) index -= all.stepsPerRun[run++];
-    const std::size_t at = static_cast<std::size_t>(worst - all.cpuSteps.begin());
     const long mostFaults = *std::max_element(all.faults.begin(), all.faults.end());
     const double stepSeconds =
         kTimedSeconds / static_cast<double>(std::max<std::size_t>(1, all.stepsPerRun[run]));
