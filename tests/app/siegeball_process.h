@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,11 +17,12 @@ extern char** environ;
 namespace testsupport {
 
 /// The built `siegeball` executable, started as a player would start it, with this process's
-/// environment changed by `env` (an empty value removes the variable).
+/// environment changed by `env` (an empty value removes the variable); its standard output goes
+/// to `output` and its standard error to `errors` (by default nowhere).
 class SiegeballProcess {
 public:
     SiegeballProcess(std::vector<std::string> args, const std::map<std::string, std::string>& env,
-                     const std::filesystem::path& output)
+                     const std::filesystem::path& output, const std::filesystem::path& errors = "/dev/null")
         : output_(output) {
         std::map<std::string, std::string> merged;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -47,7 +49,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (posix_spawn(&pid_, SIEGEBALL_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
