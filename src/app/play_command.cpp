@@ -126,7 +126,7 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
     if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
         std::printf("; the battle has not ended after %.0f s of game time (%s phase)\n", kHeadlessGameSeconds,
-                    sim::BattleRun::PhaseOf(sim::Bot::CameraState(world)).c_str());
+                    sim::BattleRun::PhaseOf(world).c_str());
         return 1;
     }
     std::printf("\n");

@@ -6,6 +6,10 @@
 
 #include "app/sim/bot.h"
 
+namespace platform {
+class World;
+}
+
 namespace app::sim {
 
 /// What one headless battle came to.
@@ -41,9 +45,9 @@ public:
 
     /// "aimer" or "random".
     static std::string BotName(Bot::Kind bot);
-    /// The phase named after a camera state ("launcher", "flight", "feed", "aim", "volley",
-    /// "end"), "loading" before the first.
-    static std::string PhaseOf(const std::string& cameraState);
+    /// The phase of the game's current battle ("throw", "feed", "aim", "volley", "between
+    /// moves", "done", "stopped"), "loading" before the first battle has been made.
+    static std::string PhaseOf(platform::World& world);
 };
 
 }  // namespace app::sim
