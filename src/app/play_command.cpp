@@ -88,18 +88,11 @@ constexpr double kHeadlessGameSeconds = 1800.0;
 /// Without a display: the same game, headless, from the saved level (or `--level`), with the
 /// aimer bot playing the player's side through pointer events, and the battle told on stdout
 /// until it ends. Nothing is pressed on the end screens, so nothing is saved.
-int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
-                 long maxFrames) {
-    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long maxFrames) {
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
     services.Prepare(world);
-    try {
-        readAhead.HandTo(world);
-    } catch (const std::exception& e) {
-        std::cerr << "siegeball play: " << e.what() << "\n";
-        return 1;
-    }
+    readAhead.HandTo(world);
     const AppOptions& options = services.Options();
     std::cout << "headless: level " << services.StartLevel() + 1 << " ("
               << (options.level >= 0 ? "--level " + std::to_string(options.level)
@@ -131,6 +124,20 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     }
     std::printf("\n");
     return 0;
+}
+
+/// As `PlayHeadlessGame`, saying first why there is no window; what the engine throws (a
+/// content root that is no folder, the reading ahead) ends the run as it ends the window's.
+int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
+                 long maxFrames) {
+    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+    try {
+        return PlayHeadlessGame(services, readAhead, maxFrames);
+    } catch (const std::exception& e) {
+        std::cout << std::flush;
+        std::cerr << "siegeball play: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace

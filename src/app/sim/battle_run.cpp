@@ -179,7 +179,12 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         bool won = false;
         while (world.Time().time < maxGameSeconds) {
             app.Step(1);
-            if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
+            // A battle whose content cannot be loaded never starts: no use waiting for it.
+            if (std::string failure = session.Failure(); !failure.empty()) {
+                result.outcome = "error";
+                result.error = std::move(failure);
+                break;
+            }
             Core::GameInstaller* root = installer.Get(world);
             game = root != nullptr ? root->Game() : nullptr;
             Core::BattleSystem::Battle* current = game != nullptr ? game->CurrentBattle() : nullptr;

@@ -17,7 +17,8 @@ struct BattleOutcome {
     int level = 0;
     std::uint64_t seed = 0;
     std::string bot;
-    /// "won", "lost" or "stuck".
+    /// "won", "lost", "stuck", or "error" when the battle could not start (its content did not
+    /// load; `error` then says which file, where in it and what is wrong).
     std::string outcome;
     /// The winning team's display name; empty when stuck.
     std::string winner;
