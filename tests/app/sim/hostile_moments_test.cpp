@@ -288,6 +288,7 @@ TEST_P(HostileMoments, TheLevelLandedOnIsPlayedToItsEndWithNoError) {
     app.Step(2);
     EXPECT_EQ(StrayArchers(), 0) << "a warrior of the old battle is still in the scene";
     EXPECT_EQ(Count<Core::BallSystem::Ball>(), 1) << "a ball of the old battle is still in the scene";
+    EXPECT_EQ(Count<Core::Bastions::Warriors::Archer::Arrow>(), 0) << "an arrow of the old battle flies on";
     ASSERT_NE(AimingSurface(), nullptr);
     EXPECT_FALSE(AimingSurface()->GetObject().IsActiveSelf()) << "the aiming input was left on";
 
