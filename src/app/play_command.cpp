@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
+#include "app/stop_signals.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
@@ -89,6 +91,9 @@ constexpr double kHeadlessGameSeconds = 1800.0;
 /// aimer bot playing the player's side through pointer events, and the battle told on stdout
 /// until it ends. Nothing is pressed on the end screens, so nothing is saved.
 int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long maxFrames) {
+    // SIGINT and SIGTERM end the run as closing the window ends the windowed one; in place
+    // before the first line is printed, so that whoever reads it may stop the run.
+    const StopSignals stop;
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
     services.Prepare(world);
@@ -107,7 +112,7 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long ma
     BattleProgress progress(world, std::cout);
     long frames = 0;
     while (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames) &&
-           world.Time().time < kHeadlessGameSeconds) {
+           world.Time().time < kHeadlessGameSeconds && StopSignals::Received() == 0) {
         app.Step(1);
         ++frames;
         if (!session.Failure().empty()) {
@@ -117,6 +122,10 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long ma
         progress.Update();
     }
     std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        std::printf("; stopped by signal %d (%s)\n", signal, strsignal(signal));
+        return 0;
+    }
     if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
         std::printf("; the battle has not ended after %.0f s of game time (%s phase)\n", kHeadlessGameSeconds,
                     sim::BattleRun::PhaseOf(sim::Bot::CameraState(world)).c_str());

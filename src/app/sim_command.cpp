@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "app/sim/bot.h"
 #include "app/sim/level_range.h"
 #include "app/sim/process_pool.h"
+#include "app/stop_signals.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/content/content_library.h"
@@ -130,6 +132,8 @@ int RunSim(AppServices& services) {
     const int count = static_cast<int>(levels.size()) * sim.seeds;
     // The battles' own log lines stay in their processes; only the answers come back.
     platform::Log::SetLevel("off");
+    // SIGINT, SIGTERM and a closed pipe stop the battles; what is done is still told.
+    const StopSignals stop;
     auto battle = [&](int index, std::uint64_t& seed) {
         seed = static_cast<std::uint64_t>(sim.firstSeed) + static_cast<std::uint64_t>(index % sim.seeds);
         return levels[static_cast<std::size_t>(index / sim.seeds)];
@@ -150,7 +154,9 @@ int RunSim(AppServices& services) {
         failed.error = reason;
         return failed.ToJson() + "\n";
     };
+    int told = 0;
     const auto sink = [&](int index, const std::string& line) {
+        ++told;
         std::cout << line << std::flush;
         std::uint64_t seed = 0;
         LevelSummary& summary = summaries[battle(index, seed)];
@@ -187,6 +193,11 @@ int RunSim(AppServices& services) {
         std::fprintf(stderr, "%5d  %7d  %7.0f%%  %12d  %13.1f  %5d  %5d\n", level, s.battles,
                      100.0 * s.won / std::max(1, s.battles), Median(s.turns), Median(s.seconds), s.stuck,
                      s.errors);
+    }
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        std::fprintf(stderr, "siegeball sim: stopped by signal %d (%s) after %d of %d battles\n", signal,
+                     strsignal(signal), told, count);
+        return StopSignals::ExitStatus(signal);
     }
     return anyStuck ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "app/sim/process_pool.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/stop_signals.h"
 #include "platform/services/heap_stats.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,6 +54,41 @@ std::string ReadAll(int fd) {
     return text;
 }
 
+/// In a child just forked: it dies with its parent, even when the parent is killed outright,
+/// and dies of the stop signals as any process does.
+void BecomeChild(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have gone before the line above: then nobody waits for this child.
+    if (::getppid() != parent) ::_exit(1);
+    StopSignals::ForgetInChild();
+}
+
+/// Kills the child and waits for it.
+void Stop(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+/// Waits until one of `polled` is ready or a stop signal arrives; false on the signal.
+bool PollOrStop(std::vector<pollfd>& polled) {
+    const int wake = StopSignals::WakeFd();
+    if (wake >= 0) polled.push_back({wake, POLLIN, 0});
+    for (;;) {
+        if (StopSignals::Received() != 0) return false;
+        if (::poll(polled.data(), polled.size(), -1) >= 0) break;
+        if (errno != EINTR) break;
+    }
+    if (wake >= 0) polled.pop_back();
+    return StopSignals::Received() == 0;
+}
+
+/// Hands every output that is in to `sink`, in job order, gaps and all: the run stops.
+void SinkTheRest(std::map<int, std::string>& done, const ProcessPool::Sink& sink) {
+    for (const auto& [index, output] : done) sink(index, output);
+    done.clear();
+}
+
 [[noreturn]] void RunChild(int index, int writeFd, const ProcessPool::Job& job) {
     int status = 0;
     try {
@@ -71,6 +108,7 @@ std::optional<Child> Start(int index, const ProcessPool::Job& job) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -78,6 +116,7 @@ std::optional<Child> Start(int index, const ProcessPool::Job& job) {
         return std::nullopt;
     }
     if (pid == 0) {
+        BecomeChild(parent);
         ::close(fds[0]);
         RunChild(index, fds[1], job);
     }
@@ -138,6 +177,7 @@ bool StartLongLived(Worker& worker, const ProcessPool::Job& job) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -145,6 +185,7 @@ bool StartLongLived(Worker& worker, const ProcessPool::Job& job) {
         return false;
     }
     if (pid == 0) {
+        BecomeChild(parent);
         ::close(fds[0]);
         RunLongLivedChild(worker, fds[1], job);
     }
@@ -226,7 +267,16 @@ void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const 
             owners.push_back(&w);
         }
         if (polled.empty()) break;
-        while (::poll(polled.data(), polled.size(), -1) < 0 && errno == EINTR) {
+        if (!PollOrStop(polled)) {
+            for (Worker& w : workers) {
+                if (w.readFd < 0) continue;
+                Stop(w.pid);
+                ::close(w.readFd);
+                w.readFd = -1;
+            }
+            flush();
+            SinkTheRest(done, sink);
+            return;
         }
         for (std::size_t i = 0; i < polled.size(); ++i) {
             if (polled[i].revents == 0) continue;
@@ -263,7 +313,7 @@ void ProcessPool::Run(int count, int jobs, const Job& job, const Failure& failur
     std::map<int, std::string> done;
     int next = 0;
     int nextToSink = 0;
-    while (nextToSink < count) {
+    while (nextToSink < count && StopSignals::Received() == 0) {
         while (next < count && static_cast<int>(running.size()) < jobs) {
             std::optional<Child> child = Start(next, job);
             if (!child) {
@@ -278,8 +328,7 @@ void ProcessPool::Run(int count, int jobs, const Job& job, const Failure& failur
             // reads at once.
             std::vector<pollfd> polled;
             for (const Child& c : running) polled.push_back({c.readFd, POLLIN, 0});
-            while (::poll(polled.data(), polled.size(), -1) < 0 && errno == EINTR) {
-            }
+            if (!PollOrStop(polled)) break;
             std::size_t ready = 0;
             while (ready + 1 < polled.size() && polled[ready].revents == 0) ++ready;
             Child child = running[ready];
@@ -298,6 +347,12 @@ void ProcessPool::Run(int count, int jobs, const Job& job, const Failure& failur
             ++nextToSink;
         }
     }
+    if (StopSignals::Received() == 0) return;
+    for (const Child& c : running) {
+        Stop(c.pid);
+        ::close(c.readFd);
+    }
+    SinkTheRest(done, sink);
 }
 
 }  // namespace app::sim

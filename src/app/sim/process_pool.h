@@ -11,6 +11,11 @@ namespace app::sim {
 /// outputs back in job order whatever order they finish in. A process keeps nothing of
 /// another's: the game's process-wide state (the log, the analytics reporter) starts afresh
 /// for every job, so a job's output does not depend on how many run beside it.
+///
+/// The children die with the pool's process, also when it is killed outright. A stop signal
+/// (see `StopSignals`) ends a run within moments: the children running are killed, every
+/// output that is in reaches the sink (in job order, skipping the jobs cut short) and the run
+/// returns; `StopSignals::Received()` then says why.
 class ProcessPool {
 public:
     /// The text job `index` produces; runs in the child process.
