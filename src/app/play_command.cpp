@@ -5,11 +5,13 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "app/battle_progress.h"
 #include "app/game_session.h"
+#include "app/option_checks.h"
 #include "app/play_timing.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
@@ -47,15 +49,11 @@ void AddTo(CLI::App& command) {
     o = {};  // a new parse starts from the defaults, not from the last one's values
     command
         .add_option("--window", o.window, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string()
-                                         : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
-        });
+        ->check(OptionChecks::Size());
     command.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     command
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(OptionChecks::WholeNumber(0, std::numeric_limits<long>::max()));
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
@@ -151,23 +149,6 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
 
 }  // namespace
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
-    try {
-        std::size_t usedW = 0, usedH = 0;
-        const int w = std::stoi(text.substr(0, x), &usedW);
-        const int h = std::stoi(text.substr(x + 1), &usedH);
-        if (usedW != x || usedH != text.size() - x - 1 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-            return false;
-        width = w;
-        height = h;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void AddPlayOptions(CLI::App& command) {
     AddTo(command);
     if (CLI::App* parent = command.get_parent()) AddTo(*parent);
@@ -187,7 +168,7 @@ int RunPlay(AppServices& services) {
         driver != nullptr && std::string(driver) == "dummy")
         return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
     platform::WindowOptions window;
-    ParseSize(play.window, window.width, window.height);
+    OptionChecks::ParseSize(play.window, window.width, window.height);
     window.fullscreen = play.fullscreen;
     platform::RendererSettings renderer;
     renderer.contentRoot = services.ContentRoot().string();

@@ -12,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -134,7 +135,9 @@ std::string Reason(int status) {
 /// A long-lived process and the jobs it still owes.
 struct Worker {
     int process = 0;
-    std::vector<int> jobs;
+    /// Its list of the plan, and how many jobs are on it.
+    int list = 0;
+    std::size_t count = 0;
     std::size_t answered = 0;
     int jobsRun = 0;
     pid_t pid = -1;
@@ -150,9 +153,10 @@ std::string Record(int index, const std::string& output) {
            output;
 }
 
-[[noreturn]] void RunLongLivedChild(const Worker& worker, int writeFd, const ProcessPool::Job& job) {
-    for (std::size_t i = worker.answered; i < worker.jobs.size(); ++i) {
-        const int index = worker.jobs[i];
+[[noreturn]] void RunLongLivedChild(const Worker& worker, int writeFd, const ProcessPool::Plan& plan,
+                                    const ProcessPool::Job& job) {
+    for (std::size_t i = worker.answered; i < worker.count; ++i) {
+        const int index = plan.job(worker.list, i);
         std::string output;
         try {
             output = job(index);
@@ -173,7 +177,7 @@ std::string Record(int index, const std::string& output) {
     ::_exit(leaked != 0 ? 1 : 0);
 }
 
-bool StartLongLived(Worker& worker, const ProcessPool::Job& job) {
+bool StartLongLived(Worker& worker, const ProcessPool::Plan& plan, const ProcessPool::Job& job) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);
@@ -187,7 +191,7 @@ bool StartLongLived(Worker& worker, const ProcessPool::Job& job) {
     if (pid == 0) {
         BecomeChild(parent);
         ::close(fds[0]);
-        RunLongLivedChild(worker, fds[1], job);
+        RunLongLivedChild(worker, fds[1], plan, job);
     }
     ::close(fds[1]);
     worker.pid = pid;
@@ -230,14 +234,25 @@ std::size_t ProcessPool::ResidentBytes() {
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const Job& job,
-                               const Failure& failure, const Sink& sink, const FootprintSink& footprint) {
+ProcessPool::Plan ProcessPool::Plan::Of(std::vector<std::vector<int>> lists) {
+    auto shared = std::make_shared<const std::vector<std::vector<int>>>(std::move(lists));
+    Plan plan;
+    plan.processes = static_cast<int>(shared->size());
+    plan.size = [shared](int list) { return (*shared)[static_cast<std::size_t>(list)].size(); };
+    plan.job = [shared](int list, std::size_t i) { return (*shared)[static_cast<std::size_t>(list)][i]; };
+    return plan;
+}
+
+void ProcessPool::RunLongLived(const Plan& plan, const Job& job, const Failure& failure, const Sink& sink,
+                               const FootprintSink& footprint) {
     std::vector<Worker> workers;
-    for (const std::vector<int>& jobs : plan) {
-        if (jobs.empty()) continue;
+    for (int list = 0; list < plan.processes; ++list) {
+        const std::size_t count = plan.size(list);
+        if (count == 0) continue;
         Worker& worker = workers.emplace_back();
         worker.process = static_cast<int>(workers.size()) - 1;
-        worker.jobs = jobs;
+        worker.list = list;
+        worker.count = count;
     }
     int nextProcess = static_cast<int>(workers.size());
     std::map<int, std::string> done;
@@ -251,9 +266,9 @@ void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const 
     };
     auto start = [&](Worker& worker) {
         // A process that cannot start answers nothing: its jobs are failures, in order.
-        if (StartLongLived(worker, job)) return;
-        for (; worker.answered < worker.jobs.size(); ++worker.answered) {
-            const int index = worker.jobs[worker.answered];
+        if (StartLongLived(worker, plan, job)) return;
+        for (; worker.answered < worker.count; ++worker.answered) {
+            const int index = plan.job(worker.list, worker.answered);
             done[index] = failure(index, "could not start a process for the battle");
         }
     };
@@ -294,11 +309,11 @@ void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const 
             int status = 0;
             while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
             }
-            if (worker.answered >= worker.jobs.size()) continue;
+            if (worker.answered >= worker.count) continue;
             // The job it was running died with it; a fresh process plays the rest.
-            const int lost = worker.jobs[worker.answered++];
+            const int lost = plan.job(worker.list, worker.answered++);
             done[lost] = failure(lost, Reason(status));
-            if (worker.answered < worker.jobs.size()) {
+            if (worker.answered < worker.count) {
                 worker.process = nextProcess++;
                 start(worker);
             }
