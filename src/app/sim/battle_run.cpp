@@ -155,7 +155,8 @@ std::string BattleRun::PhaseOf(const std::string& cameraState) {
 }
 
 BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
-                              double maxGameSeconds) {
+                              double maxGameSeconds,
+                              const std::function<void(platform::World&)>& afterEachFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
     BattleOutcome result;
     result.level = level;
@@ -182,6 +183,7 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         bool won = false;
         while (world.Time().time < maxGameSeconds) {
             app.Step(1);
+            if (afterEachFrame) afterEachFrame(world);
             if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
             Core::GameInstaller* root = installer.Get(world);
             game = root != nullptr ? root->Game() : nullptr;
