@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,9 +73,6 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
         for (const platform::SceneObject* object : scene->RootObjects())
             outcome.scenes += platform::DocumentWriter::ToText(platform::ObjectSaver::SaveTemplate(*object));
     }
-    // The debug overlay shows the process's heap, which the earlier run in this process has
-    // grown: it says nothing of the game.
-    outcome.scenes = std::regex_replace(outcome.scenes, std::regex("MEM [0-9]+ MB"), "MEM - MB");
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }
