@@ -72,7 +72,8 @@ struct BattleProgress::State {
         ended = true;
         result = Name(end.WinnerTeam.Get()) + " wins";
         const bool playerWon = end.WinnerTeam.Get() == game->CurrentPlayerTeam().get();
-        Line("the end after " + std::to_string(turns) + " turns: " + result + " (" + Healths() + "); the " +
+        Line("the end after " + std::to_string(turns) + (turns == 1 ? " turn: " : " turns: ") + result +
+             " (" + Healths() + "); the " +
              (playerWon ? "win screen is up, its button goes on to the next level"
                         : "fail screen is up, its button restarts the level"));
     }
