@@ -152,7 +152,8 @@ std::string BattleRun::PhaseOf(platform::World& world) {
 }
 
 BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
-                              double maxGameSeconds) {
+                              double maxGameSeconds,
+                              const std::function<void(platform::World&)>& afterEachFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
     BattleOutcome result;
     result.level = level;
@@ -179,7 +180,13 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         bool won = false;
         while (world.Time().time < maxGameSeconds) {
             app.Step(1);
-            if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
+            if (afterEachFrame) afterEachFrame(world);
+            // A battle whose content cannot be loaded never starts: no use waiting for it.
+            if (std::string failure = session.Failure(); !failure.empty()) {
+                result.outcome = "error";
+                result.error = std::move(failure);
+                break;
+            }
             Core::GameInstaller* root = installer.Get(world);
             game = root != nullptr ? root->Game() : nullptr;
             Core::BattleSystem::Battle* current = game != nullptr ? game->CurrentBattle() : nullptr;

@@ -304,8 +304,9 @@ TEST_P(HostileMoments, TheLevelLandedOnIsPlayedToItsEndWithNoError) {
     ASSERT_TRUE(app.RunUntil([&] { return Game().IsBattleOver(); }, kBattleFrames))
         << "stuck in the " << ToString(Battle()->Phase()) << " phase";
     EXPECT_EQ(Battle()->Phase(), BattlePhase::Done);
-    // It was played, not found over: the first level takes some moves of both teams.
-    EXPECT_GE(log.Count(platform::LogLevel::Log, " making move.") - movesBefore, 2);
+    // It was played, not found over: at least one whole move (a strong first volley can end
+    // the first levels at once).
+    EXPECT_GE(log.Count(platform::LogLevel::Log, " making move.") - movesBefore, 1);
     EXPECT_GT(world.Time().time - landedAt, 10.0);
     for (const platform::LogEntry& entry : log.Entries())
         EXPECT_NE(entry.level, platform::LogLevel::Error) << entry.message;
