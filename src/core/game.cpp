@@ -213,7 +213,6 @@ void Game::UnsubscribeFromBattle() {
 void Game::StopShowingPhase() {
     if (_battle != nullptr) _battle->PhaseChanged.Unsubscribe(_phaseChangedToken);
     _phaseChangedToken = 0;
-    _gameDependencies.DebugScreen.ShowBattlePhase("");
 }
 
 void Game::OnPlayerWin() {
@@ -275,6 +274,8 @@ void Game::ChangeLevel(int index) {
     // arrive, so nothing of it is left to reach into the next one.
     switcher.LoadLevelByIndex(index);
     CleanupLevel();
+    // Here, not in `CleanupLevel`: when the game scene goes away the overlay may be gone first.
+    _gameDependencies.DebugScreen.ShowBattlePhase("");
 }
 
 void Game::CleanupLevel() {
