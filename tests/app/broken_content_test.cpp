@@ -72,8 +72,8 @@ TEST_F(BrokenContentTest, ABattleThatCannotStartIsAnErrorNamingFilePointerAndMes
 }
 
 // A content root that is no folder, or a folder with no game in it: `play`, `sim` and
-// `validate` each fail with a message, headless `play` as the windowed one does (not by abort);
-// `sim` says 2, as for any argument it cannot use.
+// `validate` each fail with status 1 and say where they looked, headless `play` as the windowed
+// one does (not by abort).
 TEST_F(BrokenContentTest, NoContentRootOrNoGameSceneFailsWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -81,13 +81,12 @@ TEST_F(BrokenContentTest, NoContentRootOrNoGameSceneFailsWithAMessage) {
         int status = 1;
     };
     const std::string missing = (root / "missing").string();
+    const std::string notFound = ": no game content found: none of these folders holds scenes/game.json";
     const std::vector<Case> cases = {
-        {{"--assets", missing, "play", "--frames", "5"},
-         "siegeball play: Content root '" + missing + "' is not a folder"},
-        {{"--assets", empty.string(), "play", "--frames", "5"}, "siegeball play: scenes/game.json:"},
-        {{"--assets", empty.string(), "sim", "--levels", "1"}, "siegeball sim: scenes/game.json:", 2},
-        {{"--assets", empty.string(), "validate"},
-         "siegeball validate: no game scene scenes/game.json under " + empty.string()},
+        {{"--assets", missing, "play", "--frames", "5"}, "siegeball play" + notFound},
+        {{"--assets", empty.string(), "play", "--frames", "5"}, "siegeball play" + notFound},
+        {{"--assets", empty.string(), "sim", "--levels", "1"}, "siegeball sim" + notFound},
+        {{"--assets", empty.string(), "validate"}, "siegeball validate" + notFound},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--no-analytics"};
@@ -95,6 +94,7 @@ TEST_F(BrokenContentTest, NoContentRootOrNoGameSceneFailsWithAMessage) {
         const Ran ran = Run(args);
         EXPECT_EQ(ran.status, c.status) << c.said << "\n" << ran.err;
         EXPECT_NE(ran.err.find(c.said), std::string::npos) << ran.err;
+        EXPECT_NE(ran.err.find(c.args[1] + " (--assets)"), std::string::npos) << ran.err;
     }
 }
 
