@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,18 @@ struct StartOutcome {
     std::size_t parsesAfterHandOver = 0;
 };
 
+/// `text` with the number after every "MEM " left out.
+std::string WithoutHeapFigure(const std::string& text) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find("MEM "); at != std::string::npos; at = text.find("MEM ", at + 4)) {
+        out.append(text, from, at + 4 - from);
+        from = std::min(text.find_first_not_of("0123456789", at + 4), text.size());
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
 /// Starts the game at `level` on `root` as `play` does, with or without reading ahead.
 StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames = 12) {
     platform::LogCapture log;
@@ -70,7 +81,7 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
     }
     // The debug overlay shows the process's heap, which the earlier run in this process has
     // grown: it says nothing of the game.
-    outcome.scenes = std::regex_replace(outcome.scenes, std::regex("MEM [0-9]+ MB"), "MEM - MB");
+    outcome.scenes = WithoutHeapFigure(outcome.scenes);
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }
