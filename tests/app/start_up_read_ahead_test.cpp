@@ -10,6 +10,7 @@
 
 #include "app/game_session.h"
 #include "app/level_list.h"
+#include "core/debugging/debug_screen.h"
 #include "platform/base/log.h"
 #include "platform/content/content_library.h"
 #include "platform/content/content_loader.h"
@@ -39,18 +40,6 @@ struct StartOutcome {
     std::size_t parsesAfterHandOver = 0;
 };
 
-/// `text` with the number after every "MEM " left out.
-std::string WithoutHeapFigure(const std::string& text) {
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = text.find("MEM "); at != std::string::npos; at = text.find("MEM ", at + 4)) {
-        out.append(text, from, at + 4 - from);
-        from = std::min(text.find_first_not_of("0123456789", at + 4), text.size());
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
-
 /// Starts the game at `level` on `root` as `play` does, with or without reading ahead.
 StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames = 12) {
     platform::LogCapture log;
@@ -75,13 +64,15 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
     app.Step(frames);
     outcome.parsesAfterHandOver = loader.Library().ParseCount() - parsedAtHandOver;
     outcome.failure = session.Failure();
+    // The overlay's figures follow the process (its heap and clock), not what was read: a
+    // release build and a sanitised one do not even agree on the heap.
+    if (auto* overlay = world.FindObjectOfType<Core::Debugging::DebugScreen>()) {
+        if (platform::Text* label = overlay->DebugText().Get()) label->SetText("(the process's figures)");
+    }
     for (const platform::Scene* scene : world.Scenes()) {
         for (const platform::SceneObject* object : scene->RootObjects())
             outcome.scenes += platform::DocumentWriter::ToText(platform::ObjectSaver::SaveTemplate(*object));
     }
-    // The debug overlay shows the process's heap, which the earlier run in this process has
-    // grown: it says nothing of the game.
-    outcome.scenes = WithoutHeapFigure(outcome.scenes);
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }
