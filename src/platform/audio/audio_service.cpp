@@ -113,6 +113,7 @@ std::uint64_t AudioService::Play(const SoundRequest& request) {
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan * kPanWidth)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan * kPanWidth)));
     Mix_SetPanning(voice, left, right);
+    if (!Started.Empty()) Started.Raise(request);
     return id;
 }
 
