@@ -13,6 +13,7 @@
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
+#include "core/game_environment.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
@@ -33,6 +34,7 @@ struct PlayOptions {
     long frames = 0;
     std::string fontDir;
     bool timing = false;
+    bool debug = false;
 };
 
 PlayOptions& Options() {
@@ -55,6 +57,8 @@ void AddTo(CLI::App& command) {
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
         ->check(CLI::NonNegativeNumber);
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+    command.add_flag("--debug", o.debug,
+                     "Show the debug overlay: frame rate, heap, restart, skip and reset-progress buttons");
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
                      "frame times at the end");
@@ -106,6 +110,7 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
                                      : std::string("the saved one"))
               << "), seed " << services.Seed() << "; the aimer bot plays the player's side\n"
               << std::flush;
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = Options().debug;
     GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
                         options.level);
     world.CreateObjectIn(world.GameScene(), "Bot")
@@ -188,6 +193,7 @@ int RunPlay(AppServices& services) {
         readAhead.HandTo(world);
         if (timing) timing->Step("content read ahead handed over");
         platform::SdlHapticsPlayer haptics;
+        world.Service<Core::GameEnvironment>().ShowDebugOverlay = play.debug;
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);
         world.CreateObjectIn(world.GameScene(), "Escape").AddComponent<EscapeQuits>(app);

@@ -51,6 +51,9 @@ public:
     /// "{memheap}" as the heap in whole MiB.
     void RedrawText();
 
+    /// Whether the overlay's panel is on screen (it follows `GameEnvironment::ShowDebugOverlay`).
+    bool IsShown() const;
+
     void SetHeapSizeSource(HeapSizeSource source) { _heapSizeSource = std::move(source); }
     float CurrentFps() const { return _currentFps; }
     std::int64_t MemHeap() const { return _memHeap; }
@@ -67,6 +70,8 @@ private:
     /// Takes a reading and moves on to the next period, which starts from now when the clock
     /// has run more than a period ahead.
     void Measure();
+    /// Shows or hides the panel (every child of the overlay) as the game environment asks.
+    void FollowShownFlag();
 
     platform::Ref<platform::Text> _debugText;
     platform::Ref<platform::Image> _processingIcon;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/debugging/debug_screen.h"
+#include "core/game_environment.h"
 #include "core/ui/screens/fail/ui_fail_screen.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "core/ui/screens/loading/ui_loading_screen.h"
@@ -163,8 +164,39 @@ TEST_F(UILayoutsTest, LoadingBarFillsAcrossItsTrack) {
     EXPECT_NEAR(fill->ScreenRect().x, track.x, 0.5f);
 }
 
+TEST_F(UILayoutsTest, DebugOverlayIsHiddenUntilTheGameAsksForItAndItsButtonsThenTakeNoPress) {
+    ASSERT_NE(overlay, nullptr);
+    SceneObject& panel = *overlayRoot->Find("Panel");
+    overlay->Initialize();
+    std::vector<std::string> pressed;
+    overlay->RestartScenePressed.Subscribe([&] { pressed.push_back("restart"); });
+    const platform::Vec2 restartAt = ButtonAt(*overlayRoot, "Panel/RestartButton")
+                                         .GetComponent<platform::UIElement>()
+                                         ->ScreenRect()
+                                         .Center();
+    auto& environment = world.Service<Core::GameEnvironment>();
+    app.Step(1);
+    EXPECT_FALSE(panel.IsActiveSelf());
+    EXPECT_FALSE(overlay->IsShown());
+    auto& events = world.Service<platform::EventSystem>();
+    events.Submit({platform::PointerEventKind::Down, 0, restartAt});
+    events.Submit({platform::PointerEventKind::Up, 0, restartAt});
+    EXPECT_TRUE(pressed.empty());
+
+    environment.ShowDebugOverlay = true;
+    app.Step(1);
+    EXPECT_TRUE(overlay->IsShown());
+    Click(ButtonAt(*overlayRoot, "Panel/RestartButton"));
+    EXPECT_EQ(pressed, std::vector<std::string>{"restart"});
+
+    environment.ShowDebugOverlay = false;
+    app.Step(1);
+    EXPECT_FALSE(overlay->IsShown());
+}
+
 TEST_F(UILayoutsTest, DebugOverlayShowsItsFiguresAndItsButtonsRaiseTheirEvents) {
     ASSERT_NE(overlay, nullptr);
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = true;
     const auto* label = overlayRoot->Find("Panel/DebugText")->GetComponent<platform::Text>();
     const std::string pattern = label->GetText();
     EXPECT_NE(pattern.find("{fps}"), std::string::npos);

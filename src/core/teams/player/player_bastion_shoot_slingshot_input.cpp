@@ -33,7 +33,8 @@ void PlayerBastionShootSlingshotInput::Reflect(
         .Field("_bastionShootTrajectoryLinePrefab",
                &PlayerBastionShootSlingshotInput::_bastionShootTrajectoryLinePrefab)
         .Rule(platform::FieldRules::NotEmpty)
-        .Required();
+        .Required()
+        .Field("_aimTutorial", &PlayerBastionShootSlingshotInput::_aimTutorial);
 }
 
 void PlayerBastionShootSlingshotInput::Initialize(platform::Ref<platform::Camera> camera) {
@@ -51,10 +52,16 @@ void PlayerBastionShootSlingshotInput::Enable(ShootResultCallback shootResult, B
     DestroyLines();
     _shootTrajectoryDirection.Reset(&CreateBastionShootLine());
     _shootTrajectory.Reset(&CreateBastionShootLine());
+    ToggleTutorial(true);
+}
+
+void PlayerBastionShootSlingshotInput::ToggleTutorial(bool isEnabled) {
+    if (platform::SceneObject* tutorial = _aimTutorial.Get()) tutorial->SetActive(isEnabled);
 }
 
 void PlayerBastionShootSlingshotInput::Disable() {
     GetObject().SetActive(false);
+    ToggleTutorial(false);
     DestroyLines();
     _onShootResult = nullptr;
     _isHolded = false;
@@ -83,6 +90,7 @@ platform::LineStrip& PlayerBastionShootSlingshotInput::CreateBastionShootLine() 
 
 void PlayerBastionShootSlingshotInput::OnPointerDown(const platform::PointerEventData& data) {
     _isHolded = true;
+    ToggleTutorial(false);
     _firstTouchPosition = ToWorldPosition(data.position);
     const platform::Vec3 pin = _bastion->GetBastionAttackPoint();
     _pinPosition = {pin.x, pin.y};
