@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,7 +69,12 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
     }
     // The debug overlay's heap readout tells how much this process allocated, which reading
     // ahead changes; it is no part of the game.
-    outcome.scenes = std::regex_replace(outcome.scenes, std::regex("MEM [0-9]+ MB"), "MEM ? MB");
+    for (std::size_t at = outcome.scenes.find("MEM "); at != std::string::npos;
+         at = outcome.scenes.find("MEM ", at + 4)) {
+        const std::size_t digits = outcome.scenes.find_first_not_of("0123456789", at + 4);
+        if (digits != std::string::npos && digits > at + 4)
+            outcome.scenes.replace(at + 4, digits - at - 4, "?");
+    }
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }

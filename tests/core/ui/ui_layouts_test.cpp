@@ -164,6 +164,26 @@ TEST_F(UILayoutsTest, LoadingBarFillsAcrossItsTrack) {
     EXPECT_NEAR(fill->ScreenRect().x, track.x, 0.5f);
 }
 
+TEST_F(UILayoutsTest, TheWinScreenLightsOneStarPerAuthoredThresholdReachedAndNamesTheLevel) {
+    auto& win = screens->GetScreen<UIWinScreen>();
+    // Thresholds as authored: half the bastion left for a second star, 85 % for a third.
+    const std::pair<float, int> cases[] = {{1.0f, 3}, {0.85f, 3}, {0.84f, 2},
+                                           {0.5f, 2}, {0.49f, 1}, {0.0f, 1}};
+    for (const auto& [health, stars] : cases) EXPECT_EQ(win.StarsFor(health), stars) << health;
+
+    win.ShowResult(2, 2);
+    win.ShowOne();
+    EXPECT_EQ(win.LevelText(), "Level 3");
+    std::vector<bool> lit;
+    for (const char* star : {"Panel/Stars/Star1", "Panel/Stars/Star2", "Panel/Stars/Star3"}) {
+        const auto* text = win.GetObject().Find(star)->GetComponent<platform::Text>();
+        EXPECT_EQ(text->GetText(), "\u2605");
+        lit.push_back(text->GetColor().g > 0.7f && text->GetColor().b < 0.4f);  // gold, not grey
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{true, true, false}));
+    ExpectThumbSizedButtons("win screen with its stars");
+}
+
 TEST_F(UILayoutsTest, DebugOverlayIsHiddenUntilTheGameAsksForItAndItsButtonsThenTakeNoPress) {
     ASSERT_NE(overlay, nullptr);
     SceneObject& panel = *overlayRoot->Find("Panel");
