@@ -294,6 +294,15 @@ TEST_F(GameViewsTest, TheHudStaysInTheBandsTheViewsKeepFreeAndScalesWithTheWindo
             EXPECT_LE(r.y + r.height, free.y) << element->GetObject().Name() << " reaches into the view";
             EXPECT_TRUE(r.x >= 0 && r.x + r.width <= w && r.y >= 0) << element->GetObject().Name();
         }
+        // Grown during an attack, the bars still lie on the window, above the view.
+        platform::SceneObject& health = *root.Find("Hud/BastionHealth");
+        health.SetLocalScale({1.2f, 1.2f, 1.2f});
+        for (std::size_t bar = 0; bar < 2; ++bar) {
+            const Rect r = top[bar]->ScreenRect();
+            EXPECT_TRUE(r.x >= 0 && r.x + r.width <= w && r.y + r.height <= h && r.y >= free.y + free.height)
+                << "a grown health bar at " << r.x << ", " << r.y << " (" << r.width << "x" << r.height << ")";
+        }
+        health.SetLocalScale({1, 1, 1});
         // The bars grow and shrink with the window: a fixed share of its height.
         const float barHeight = top.front()->ScreenRect().height / h;
         if (portraitBarHeight == 0.0f) portraitBarHeight = barHeight;
