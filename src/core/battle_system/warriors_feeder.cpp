@@ -18,6 +18,26 @@ WarriorsFeeder::WarriorsFeeder(const FX::FXPlayer& fxPlayer, platform::Vec3 spaw
                                float span)
     : _fxPlayer(&fxPlayer), _spawnOffset(spawnOffset), _interval(interval), _span(span) {}
 
+void WarriorsFeeder::DestroySelf() {
+    _isDestroyed = true;
+    const std::vector<Bastions::Warriors::IWarrior*> walking = Walkers();
+    _walkers.clear();
+    for (Bastions::Warriors::IWarrior* walker : walking) walker->DestroySelf();
+}
+
+std::vector<Bastions::Warriors::IWarrior*> WarriorsFeeder::Walkers() const {
+    std::vector<Bastions::Warriors::IWarrior*> walking;
+    for (const platform::Ref<Bastions::Warriors::IWarrior>& walker : _walkers) {
+        if (Bastions::Warriors::IWarrior* w = walker.Get()) walking.push_back(w);
+    }
+    return walking;
+}
+
+Bastions::Warriors::IWarrior* WarriorsFeeder::Walker() const {
+    const std::vector<Bastions::Warriors::IWarrior*> walking = Walkers();
+    return walking.empty() ? nullptr : walking.front();
+}
+
 float WarriorsFeeder::IntervalFor(int count) const {
     if (count <= 1) return 0.0f;
     return std::min(_interval, _span / static_cast<float>(count - 1));
@@ -34,7 +54,7 @@ void WarriorsFeeder::Feed(ThrowResult throwResult, FeedDone done) {
     Teams::ITeam& team = _currentThrowResult->Team.Value();
     const float interval = IntervalFor(static_cast<int>(walkers.size()));
     std::map<Bastions::WarriorType, int> sentOfType;
-    _walking = static_cast<int>(walkers.size());
+    _walkers.clear();
     for (std::size_t i = 0; i < walkers.size(); ++i) {
         Points::PointObject& point = walkers[i].Value();
         SendWarrior(team, point, sentOfType[point.WarriorType()]++, interval * static_cast<float>(i));
@@ -68,15 +88,23 @@ void WarriorsFeeder::SendWarrior(Teams::ITeam& team, Points::PointObject& point,
     const std::size_t rank = std::min(static_cast<std::size_t>(slotRank), free.size() - 1);
     const platform::Vec3 start = bastion.Position() + _spawnOffset;
     const platform::Ref<Points::PointObject> pointRef(&point);
+    _walkers.emplace_back(&warrior);
     warrior.SelfFeeder().Feed(
         start, free[rank]->Position(), delay,
-        [this, pointRef](Bastions::Warriors::IWarrior& arrived) { OnOneWarriorFeedDone(arrived, pointRef); });
+        [this, pointRef, alive = std::weak_ptr<int>(_alive)](Bastions::Warriors::IWarrior& arrived) {
+            // The battle that owned this feeder may be gone by now.
+            if (alive.expired()) return;
+            OnOneWarriorFeedDone(arrived, pointRef);
+        });
 }
 
 void WarriorsFeeder::OnOneWarriorFeedDone(Bastions::Warriors::IWarrior& warrior,
                                           const platform::Ref<Points::PointObject>& point) {
     // After the battle stopped the bastion is being torn down with its team: nothing joins it.
     if (_isDestroyed) return;
+    std::erase_if(_walkers, [&warrior](const platform::Ref<Bastions::Warriors::IWarrior>& w) {
+        return w.Get() == &warrior || w.Get() == nullptr;
+    });
     Bastions::IBastion& bastion = _currentThrowResult->Team.Value().Bastion();
     TakePoint(point);
     // A slot may have been taken meanwhile (a barrel's blast does not wait): a warrior with no
@@ -86,7 +114,7 @@ void WarriorsFeeder::OnOneWarriorFeedDone(Bastions::Warriors::IWarrior& warrior,
     } else {
         warrior.DestroySelf();
     }
-    if (--_walking == 0) OnFeedingDone(_currentThrowResult);
+    if (_walkers.empty()) OnFeedingDone(_currentThrowResult);
 }
 
 void WarriorsFeeder::TakePoint(const platform::Ref<Points::PointObject>& point) {

@@ -42,15 +42,22 @@ public:
     /// Warriors set off `interval` seconds apart, all of one feed within `span` seconds.
     WarriorsFeeder(const FX::FXPlayer& fxPlayer, platform::Vec3 spawnOffset, float interval = 0.0f,
                    float span = 0.0f);
+    WarriorsFeeder(const WarriorsFeeder&) = delete;
+    WarriorsFeeder& operator=(const WarriorsFeeder&) = delete;
 
     /// Starts feeding the result; `done(throwResult)` is called exactly once, when every
     /// warrior sent has arrived (inside `Feed` when nothing can be placed at all), before the
     /// result is cleaned.
     void Feed(ThrowResult throwResult, FeedDone done);
-    /// From now on every arrival is ignored: no warrior is added, `done` not called.
-    void DestroySelf() { _isDestroyed = true; }
+    /// From now on every arrival is ignored: no warrior is added, `done` not called. The
+    /// warriors still walking in are removed: they are in no slot, so no bastion would.
+    void DestroySelf();
 
     bool IsDestroyed() const { return _isDestroyed; }
+    /// The warriors on their way to their slots, in the order they were sent.
+    std::vector<Bastions::Warriors::IWarrior*> Walkers() const;
+    /// The first of them; nullptr when none is walking.
+    Bastions::Warriors::IWarrior* Walker() const;
     /// Seconds between two warriors of a feed of `count` setting off.
     float IntervalFor(int count) const;
 
@@ -71,8 +78,10 @@ private:
     float _span;
     ThrowResult _currentThrowResult;
     FeedDone _onDone;
-    int _walking = 0;
+    std::vector<platform::Ref<Bastions::Warriors::IWarrior>> _walkers;
     bool _isDestroyed = false;
+    /// Lives as long as the feeder: a walker's arrival that comes after it is ignored.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 }  // namespace Core::BattleSystem

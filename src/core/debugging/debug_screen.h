@@ -47,9 +47,11 @@ public:
     void OnSkipLevelButtonClicked();
     void OnSavingResetButtonClicked();
 
-    /// Writes the pattern into the label with "{fps}" as the frame rate ("00.0") and
-    /// "{memheap}" as the heap in whole MiB.
+    /// Writes the pattern into the label with "{fps}" as the frame rate ("00.0"), "{memheap}"
+    /// as the heap in whole MiB and "{phase}" as the battle's phase.
     void RedrawText();
+    /// The phase of the battle being played ("" when none), shown at once.
+    void ShowBattlePhase(std::string phase);
 
     /// Whether the overlay's panel is on screen (it follows `GameEnvironment::ShowDebugOverlay`).
     bool IsShown() const;
@@ -57,6 +59,9 @@ public:
     void SetHeapSizeSource(HeapSizeSource source) { _heapSizeSource = std::move(source); }
     float CurrentFps() const { return _currentFps; }
     std::int64_t MemHeap() const { return _memHeap; }
+    const std::string& BattlePhase() const { return _battlePhase; }
+    /// The label the figures are written into.
+    const platform::Ref<platform::Text>& DebugText() const { return _debugText; }
 
 private:
     struct Attachment {
@@ -88,6 +93,7 @@ private:
     float _fpsNextPeriod = 0.0f;
     /// MiB.
     std::int64_t _memHeap = 0;
+    std::string _battlePhase;
 
     HeapSizeSource _heapSizeSource;
     Attachment _restartAttachment;

@@ -215,5 +215,46 @@ TEST_F(WarriorsFeederTest, AnArrivalAfterTheBattleStoppedIsIgnored) {
     EXPECT_EQ(done, 0);
 }
 
+// A restart while warriors walk in: the battle stops its feeder and is freed a frame later.
+// The walkers are in no slot, so no bastion removes them; the feeder does, and their arrivals,
+// had they come, would reach no freed feeder.
+TEST_F(WarriorsFeederTest, TheWalkerGoesWithAStoppedFeederAndNothingReachesTheFreedOne) {
+    Collect(WarriorType::Stickman);
+    Collect(WarriorType::Stickman);
+    const std::size_t garrison = bastion.Warriors().size();
+    auto stopped = std::make_unique<Core::BattleSystem::WarriorsFeeder>(*fxPlayer, spawnOffset);
+    stopped->Feed(result, [this](const Core::BattleSystem::WarriorsFeeder::ThrowResult&) { ++done; });
+    // Both stickmen have a slot (the outpost starts with four of its six filled): both walk.
+    ASSERT_EQ(factory->made.size(), 2u);
+    platform::Ref<TestWarrior> first(factory->made[0]);
+    platform::Ref<TestWarrior> second(factory->made[1]);
+    EXPECT_EQ(stopped->Walkers(),
+              (std::vector<Core::Bastions::Warriors::IWarrior*>{first.Get(), second.Get()}));
+    EXPECT_EQ(stopped->Walker(), first.Get());
+
+    stopped->DestroySelf();
+    stopped.reset();
+    app.RunFor(5.0);
+    EXPECT_EQ(first.Get(), nullptr) << "a walker was left in the scene";
+    EXPECT_EQ(second.Get(), nullptr) << "a walker was left in the scene";
+    EXPECT_EQ(factory->made.size(), 2u);
+    EXPECT_EQ(bastion.Warriors().size(), garrison);
+    EXPECT_EQ(done, 0);
+}
+
+// The same freed feeder without a stop first: its walker's arrival is dropped.
+TEST_F(WarriorsFeederTest, AnArrivalAfterTheFeederIsGoneReachesNothing) {
+    Collect(WarriorType::Stickman);
+    Collect(WarriorType::Stickman);
+    const std::size_t garrison = bastion.Warriors().size();
+    auto freed = std::make_unique<Core::BattleSystem::WarriorsFeeder>(*fxPlayer, spawnOffset);
+    freed->Feed(result, [this](const Core::BattleSystem::WarriorsFeeder::ThrowResult&) { ++done; });
+    freed.reset();
+    app.RunFor(5.0);
+    EXPECT_EQ(factory->made.size(), 2u) << "a freed feeder made another warrior";
+    EXPECT_EQ(bastion.Warriors().size(), garrison);
+    EXPECT_EQ(done, 0);
+}
+
 }  // namespace
 }  // namespace bastion_test
