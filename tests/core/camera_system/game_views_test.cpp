@@ -300,7 +300,8 @@ TEST_F(GameViewsTest, TheHudStaysInTheBandsTheViewsKeepFreeAndScalesWithTheWindo
         for (std::size_t bar = 0; bar < 2; ++bar) {
             const Rect r = top[bar]->ScreenRect();
             EXPECT_TRUE(r.x >= 0 && r.x + r.width <= w && r.y + r.height <= h && r.y >= free.y + free.height)
-                << "a grown health bar at " << r.x << ", " << r.y << " (" << r.width << "x" << r.height << ")";
+                << "a grown health bar at " << r.x << ", " << r.y << " (" << r.width << "x" << r.height
+                << ")";
         }
         health.SetLocalScale({1, 1, 1});
         // The bars grow and shrink with the window: a fixed share of its height.
