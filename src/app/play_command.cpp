@@ -20,6 +20,7 @@
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
 #include "app/stop_signals.h"
+#include "core/game_environment.h"
 #include "platform/audio/audio_service.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
@@ -43,6 +44,7 @@ struct PlayOptions {
     bool timing = false;
     bool realtime = false;
     bool mute = false;
+    bool debug = false;
 };
 
 PlayOptions& Options() {
@@ -65,6 +67,8 @@ void AddTo(CLI::App& command) {
     command.add_flag("--realtime", o.realtime,
                      "Without a display: run the frames at the pace of real time, as the window does, "
                      "so that the sound comes out as a player would hear it");
+    command.add_flag("--debug", o.debug,
+                     "Show the debug overlay: frame rate, heap, restart, skip and reset-progress buttons");
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
                      "frame times at the end");
@@ -130,6 +134,7 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, const P
                                      : std::string("the saved one"))
               << "), seed " << services.Seed() << "; the aimer bot plays the player's side\n"
               << std::flush;
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = Options().debug;
     GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
                         options.level);
     world.CreateObjectIn(world.GameScene(), "Bot")
@@ -219,6 +224,7 @@ int RunPlay(AppServices& services) {
         if (timing) timing->Step("content read ahead handed over");
         StartSound(world, play.mute);
         platform::SdlHapticsPlayer haptics;
+        world.Service<Core::GameEnvironment>().ShowDebugOverlay = play.debug;
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);
         world.CreateObjectIn(world.GameScene(), "Escape").AddComponent<EscapeQuits>(app);

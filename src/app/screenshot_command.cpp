@@ -15,6 +15,7 @@
 #include "app/volley_screenshot.h"
 #include "core/battle_system/battle.h"
 #include "core/game.h"
+#include "core/game_environment.h"
 #include "core/teams/player/player_bastion_shoot_slingshot_input.h"
 #include "platform/base/error.h"
 #include "platform/camera/screen.h"
@@ -39,6 +40,7 @@ struct ScreenshotOptions {
     std::string volley;
     std::string fontDir;
     std::string phase;
+    bool debug = false;
 };
 
 ScreenshotOptions& Options() {
@@ -90,6 +92,7 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
     platform::World& world = app.GetWorld();
     services.Prepare(world);
     world.Service<platform::Screen>().SetSize(width, height);
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = shot.debug;
     GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
                         services.StartLevel());
     world.CreateObjectIn(world.GameScene(), "Bot")
@@ -175,6 +178,7 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
         // The game itself, on the level asked for (or the saved one), as it stands after the
         // frames: the player has not touched it yet.
         app.GetWorld().Service<platform::Screen>().SetSize(width, height);
+        app.GetWorld().Service<Core::GameEnvironment>().ShowDebugOverlay = shot.debug;
         game.emplace(app.GetWorld(), services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
                      options.level);
     } else {
@@ -230,6 +234,7 @@ void AddScreenshotOptions(CLI::App& command) {
                     "Let the bot play the level (--level, zero-based, or the saved one) to this moment of "
                     "the first move and draw it (end: the battle's end)")
         ->check(CLI::IsMember({"launcher", "flight", "feed", "aim", "volley", "end"}));
+    command.add_flag("--debug", o.debug, "With the game (or --phase): show the debug overlay");
 }
 
 int RunScreenshot(AppServices& services) {

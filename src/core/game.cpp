@@ -14,6 +14,7 @@
 #include "core/level_switch/level_progress.h"
 #include "core/level_switch/level_switcher.h"
 #include "core/saving/level_saver.h"
+#include "core/saving/level_stars.h"
 #include "core/sounds/game_sound_player.h"
 #include "core/teams/i_team.h"
 #include "core/teams/team_factory.h"
@@ -123,6 +124,7 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
     UI::Screens::UIScreens& screens = _gameDependencies.UIScreens;
     screens.GetScreen<UILoadingScreen>().ShowProgressBar();
     screens.GetScreen<UIGameScreen>().ShowOne();
+    screens.GetScreen<UIGameScreen>().ShowLevel(_currentLevelIndex);
     _currentLevel = dynamic_cast<LevelEnviroment::Level*>(level);
     UnsubscribeFromBattle();
     _isBattleOver = false;
@@ -219,7 +221,13 @@ void Game::OnPlayerWin() {
     Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::Instance.Get();
     if (analytics == nullptr) throw platform::NullReferenceError();
     analytics->OnLevelFinished(_currentLevelIndex, 0);
-    _gameDependencies.UIScreens.GetScreen<UIWinScreen>().ShowOne();
+    auto& winScreen = _gameDependencies.UIScreens.GetScreen<UIWinScreen>();
+    const Bastions::IBastion* playerBastion =
+        _currentPlayerTeam != nullptr ? &_currentPlayerTeam->Bastion() : nullptr;
+    const int stars = winScreen.StarsFor(playerBastion != nullptr ? playerBastion->Health() : 0.0f);
+    Saving::LevelStars(_gameDependencies.LevelSaver.Store()).Record(_currentLevelIndex, stars);
+    winScreen.ShowResult(_currentLevelIndex, stars);
+    winScreen.ShowOne();
     if (_haptics != nullptr) _haptics->PlayConstant(0.1f, 1.0f, 0.1f);
     Sounds::GameSoundPlayer::Of(_world).BattleWon();
 }

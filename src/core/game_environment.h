@@ -27,6 +27,10 @@ public:
     /// The zero-based level to start at instead of the saved one (a command-line choice, not
     /// saved); negative: the saved level.
     int StartLevel = -1;
+    /// Whether the debug overlay (frame rate, heap, restart, skip, reset) is on screen. Off for a
+    /// player; `siegeball play --debug` and the settings screen turn it on. The overlay follows
+    /// it from the next frame.
+    bool ShowDebugOverlay = false;
 
 private:
     platform::World* _world;

@@ -19,6 +19,8 @@ public:
     int GetLevelIndex() const;
     /// Forgets the stored index, so that the next launch starts at the first level.
     void Reset();
+    /// The store the index is kept in.
+    platform::KeyValueStore& Store() const { return *_store; }
 
 private:
     platform::KeyValueStore* _store;
