@@ -10,18 +10,24 @@
 #include "app/battle_progress.h"
 #include "app/game_session.h"
 #include "app/play_timing.h"
+#include "app/settings_binding.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
+#include "core/game_environment.h"
+#include "core/settings/game_settings.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
 #include "platform/input/display_probe.h"
+#include "platform/input/gamepads.h"
 #include "platform/input/input.h"
 #include "platform/input/key.h"
+#include "platform/input/pointer_cursor.h"
 #include "platform/input/window.h"
 #include "platform/input/window_app.h"
 #include "platform/scene/world.h"
+#include "platform/storage/settings_file.h"
 #include "platform/time/headless_app.h"
 
 namespace app {
@@ -30,6 +36,7 @@ namespace {
 struct PlayOptions {
     std::string window = "540x960";
     bool fullscreen = false;
+    bool windowGiven = false;
     long frames = 0;
     std::string fontDir;
     bool timing = false;
@@ -49,8 +56,10 @@ void AddTo(CLI::App& command) {
             int w = 0, h = 0;
             return ParseSize(text, w, h) ? std::string()
                                          : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
-        });
-    command.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+        })
+        ->each([&o](const std::string&) { o.windowGiven = true; });
+    command.add_flag("--fullscreen", o.fullscreen,
+                     "Fill the screen (for this run; --window runs in a window; neither is saved)");
     command
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
         ->check(CLI::NonNegativeNumber);
@@ -69,18 +78,6 @@ void RunTimed(platform::WindowApp& app, long maxFrames, PlayTiming& timing) {
     }
     timing.Summary();
 }
-
-/// Quits the window when Escape goes down; the frame loop calls it like any component.
-class EscapeQuits : public platform::Component {
-public:
-    explicit EscapeQuits(platform::WindowApp& app) : _app(&app) {}
-    void Update() override {
-        if (GetWorld().Service<platform::Input>().GetKeyDown(platform::Key::Escape)) _app->Quit();
-    }
-
-private:
-    platform::WindowApp* _app;
-};
 
 /// A headless battle that has not ended after this much game time is given up.
 constexpr double kHeadlessGameSeconds = 1800.0;
@@ -170,9 +167,18 @@ int RunPlay(AppServices& services) {
     if (const char* driver = std::getenv("SDL_VIDEODRIVER");
         driver != nullptr && std::string(driver) == "dummy")
         return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
+    // The player's settings, where the command line's window choice wins for this run.
+    platform::SettingsFile settingsFile(platform::SettingsFile::DefaultDirectory());
+    Core::Settings::SettingsOverrides overrides;
+    if (play.fullscreen) {
+        overrides.fullscreen = true;
+    } else if (play.windowGiven) {
+        overrides.fullscreen = false;
+    }
+    Core::Settings::GameSettings settings(&settingsFile, overrides);
     platform::WindowOptions window;
     ParseSize(play.window, window.width, window.height);
-    window.fullscreen = play.fullscreen;
+    window.fullscreen = settings.Fullscreen();
     platform::RendererSettings renderer;
     renderer.contentRoot = services.ContentRoot().string();
     renderer.fontDirectory = play.fontDir;
@@ -188,9 +194,15 @@ int RunPlay(AppServices& services) {
         readAhead.HandTo(world);
         if (timing) timing->Step("content read ahead handed over");
         platform::SdlHapticsPlayer haptics;
+        // Vibrations go to the controller being played with.
+        haptics.SetControllerSource([&world] { return world.Service<platform::Gamepads>().InUse(); });
+        SettingsBinding binding(settings, &app.GetWindow());
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);
-        world.CreateObjectIn(world.GameScene(), "Escape").AddComponent<EscapeQuits>(app);
+        auto& environment = world.Service<Core::GameEnvironment>();
+        environment.Settings = &settings;
+        environment.Quit = [&app] { app.Quit(); };
+        world.CreateObjectIn(world.GameScene(), "PointerCursor").AddComponent<platform::PointerCursor>();
         if (timing) {
             timing->Step("scene built");
             RunTimed(app, play.frames, *timing);

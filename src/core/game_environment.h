@@ -1,11 +1,17 @@
 #pragma once
 
+#include <functional>
+
 namespace platform {
 class World;
 class KeyValueStore;
 class AnalyticsClient;
 class IHapticsPlayer;
 }  // namespace platform
+
+namespace Core::Settings {
+class GameSettings;
+}
 
 namespace Core {
 
@@ -27,6 +33,10 @@ public:
     /// The zero-based level to start at instead of the saved one (a command-line choice, not
     /// saved); negative: the saved level.
     int StartLevel = -1;
+    /// The player's settings; none: the defaults, kept for the run only. Must outlive the scene.
+    Settings::GameSettings* Settings = nullptr;
+    /// Ends the run (the pause menu's quit button); none: that button does nothing.
+    std::function<void()> Quit;
 
 private:
     platform::World* _world;

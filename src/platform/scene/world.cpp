@@ -248,7 +248,7 @@ void World::Frame(float realDelta) {
     const float unscaled = realDelta > 0.0f ? std::min(realDelta, 0.1f) : 0.0f;
     time_.unscaledDeltaTime = unscaled;
     time_.realtimeSinceStartup += unscaled;
-    time_.deltaTime = unscaled * time_.timeScale;
+    time_.deltaTime = time_.paused ? 0.0f : unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
 
     // Physics catches up with game time in whole steps; a frame may not run more than the cap.
