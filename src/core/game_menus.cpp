@@ -174,7 +174,9 @@ void GameMenus::OnQuit() {
 
 void GameMenus::ApplySettings() {
     if (_dependencies == nullptr || _settings == nullptr) return;
-    _dependencies->DebugScreen.GetObject().SetActive(_settings->DebugBar());
+    // Hidden, the bar still measures, so that it reads true figures as soon as it is shown.
+    for (platform::SceneObject* child : _dependencies->DebugScreen.GetObject().Children())
+        child->SetActive(_settings->DebugBar());
 }
 
 }  // namespace Core

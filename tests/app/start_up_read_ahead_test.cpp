@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
         for (const platform::SceneObject* object : scene->RootObjects())
             outcome.scenes += platform::DocumentWriter::ToText(platform::ObjectSaver::SaveTemplate(*object));
     }
+    // The debug bar's heap figure is the process's, which reading ahead changes by a little:
+    // it may stand on either side of a whole mebibyte.
+    outcome.scenes = std::regex_replace(outcome.scenes, std::regex("MEM [0-9]+ MB"), "MEM # MB");
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }

@@ -269,10 +269,11 @@ void World::Frame(float realDelta) {
     time_.deltaTime = frameDelta;
     RunSystems("ProcessInput", [](WorldSystem& s) { s.ProcessInput(); });
     RunUpdates(updates_);
-    sequences_.RunDue(time_.time, time_.frameCount);
+    // The game's pause holds every timed sequence where it is, also those that wait for a frame.
+    if (!time_.paused) sequences_.RunDue(time_.time, time_.frameCount);
     RunUpdates(lateUpdates_);
     RunSystems("Render", [](WorldSystem& s) { s.Render(); });
-    sequences_.RunEndOfFrame(time_.time, time_.frameCount);
+    if (!time_.paused) sequences_.RunEndOfFrame(time_.time, time_.frameCount);
     FlushDestroyed();
     RunSystems("EndFrame", [](WorldSystem& s) { s.EndFrame(); });
     ++time_.frameCount;

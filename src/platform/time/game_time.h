@@ -18,7 +18,8 @@ struct GameTime {
     double fixedTime = 0.0;
     float timeScale = 1.0f;
     /// The game's own pause (a menu over the game): while set, game time stands still
-    /// whatever `timeScale` says, and `timeScale` is left alone for whoever else owns it.
+    /// whatever `timeScale` says, no timed sequence resumes (not even one waiting for a frame),
+    /// and `timeScale` is left alone for whoever else owns it.
     bool paused = false;
     /// Whether game time stands still this frame, for any reason.
     bool Stopped() const { return paused || timeScale == 0.0f; }
