@@ -155,7 +155,8 @@ std::string BattleRun::PhaseOf(const std::string& cameraState) {
 }
 
 BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
-                              double maxGameSeconds) {
+                              double maxGameSeconds,
+                              const std::function<void(platform::World&)>& everyFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
     BattleOutcome result;
     result.level = level;
@@ -180,8 +181,12 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         Core::BattleSystem::Battle* watched = nullptr;
         std::string winner;
         bool won = false;
-        while (world.Time().time < maxGameSeconds) {
+        // Frames while the game is paused add no game time; they are bounded all the same.
+        long frames = 0;
+        const long maxFrames = static_cast<long>(maxGameSeconds * 60.0) * 4 + 60L * 60;
+        while (world.Time().time < maxGameSeconds && frames++ < maxFrames) {
             app.Step(1);
+            if (everyFrame) everyFrame(world);
             if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
             Core::GameInstaller* root = installer.Get(world);
             game = root != nullptr ? root->Game() : nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,8 +38,10 @@ struct BattleOutcome {
 /// scratch folder of its own.
 class BattleRun {
 public:
+    /// `everyFrame`, when given, is called after each frame (a test's hand on the game).
     static BattleOutcome Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
-                              double maxGameSeconds);
+                              double maxGameSeconds,
+                              const std::function<void(platform::World&)>& everyFrame = {});
 
     /// "aimer" or "random".
     static std::string BotName(Bot::Kind bot);
