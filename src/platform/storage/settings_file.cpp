@@ -58,7 +58,7 @@ void SettingsFile::Set(std::string_view key, const Json& value) {
 void SettingsFile::Load() {
     std::error_code ec;
     const auto status = std::filesystem::status(file_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;
+    if (status.type() == std::filesystem::file_type::not_found) return CheckFolder();
     if (ec) return SetAside("cannot be examined: " + ec.message());
     if (status.type() != std::filesystem::file_type::regular) return SetAside("is not a regular file");
     const auto size = std::filesystem::file_size(file_, ec);
@@ -73,6 +73,20 @@ void SettingsFile::Load() {
     if (document.is_discarded()) return SetAside(size == 0 ? "is empty" : "is not valid JSON");
     if (!document.is_object()) return SetAside("is not a JSON object");
     values_ = std::move(document);
+}
+
+void SettingsFile::CheckFolder() {
+    std::error_code ec;
+    const std::filesystem::path folder = file_.parent_path();
+    const auto status = std::filesystem::status(folder, ec);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::directory)
+        return;
+    // Said once here: the writes that cannot happen later say nothing more.
+    warnedUnwritable_ = true;
+    Log::Warning(
+        "The settings file " + file_.string() + " cannot be examined: " + folder.string() +
+        " is not a folder; the game uses the default settings and keeps changes for this session only");
 }
 
 void SettingsFile::SetAside(const std::string& reason) {

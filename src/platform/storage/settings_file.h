@@ -38,6 +38,7 @@ public:
 
 private:
     void Load();
+    void CheckFolder();
     void SetAside(const std::string& reason);
     void Persist();
 
