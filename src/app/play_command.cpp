@@ -85,18 +85,11 @@ constexpr double kHeadlessGameSeconds = 1800.0;
 /// Without a display: the same game, headless, from the saved level (or `--level`), with the
 /// aimer bot playing the player's side through pointer events, and the battle told on stdout
 /// until it ends. Nothing is pressed on the end screens, so nothing is saved.
-int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
-                 long maxFrames) {
-    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long maxFrames) {
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
     services.Prepare(world);
-    try {
-        readAhead.HandTo(world);
-    } catch (const std::exception& e) {
-        std::cerr << "siegeball play: " << e.what() << "\n";
-        return 1;
-    }
+    readAhead.HandTo(world);
     const AppOptions& options = services.Options();
     std::cout << "headless: level " << services.StartLevel() + 1 << " ("
               << (options.level >= 0 ? "--level " + std::to_string(options.level)
@@ -123,11 +116,25 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
     if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
         std::printf("; the battle has not ended after %.0f s of game time (%s phase)\n", kHeadlessGameSeconds,
-                    sim::BattleRun::PhaseOf(sim::Bot::CameraState(world)).c_str());
+                    sim::BattleRun::PhaseOf(world).c_str());
         return 1;
     }
     std::printf("\n");
     return 0;
+}
+
+/// As `PlayHeadlessGame`, saying first why there is no window; what the engine throws (a
+/// content root that is no folder, the reading ahead) ends the run as it ends the window's.
+int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
+                 long maxFrames) {
+    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+    try {
+        return PlayHeadlessGame(services, readAhead, maxFrames);
+    } catch (const std::exception& e) {
+        std::cout << std::flush;
+        std::cerr << "siegeball play: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
 #include "app/screenshot_command.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "app/game_session.h"
 #include "app/menu_screenshot.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
+#include "app/screenshot_target.h"
 #include "app/sim/bot.h"
 #include "app/volley_screenshot.h"
 #include "core/battle_system/battle.h"
@@ -72,20 +70,6 @@ void LoadAuthored(platform::World& world, const std::string& root, const std::st
             return;
         case platform::DocumentKind::Data:
             throw platform::ArgumentError(path + " is a data asset, not a scene or a template");
-    }
-}
-
-/// Writes the picture beside `out` under a name of this process's, then renames it over `out`.
-void SaveAtomically(const platform::PixelBuffer& picture, const std::filesystem::path& out) {
-    std::filesystem::path partial = out;
-    partial += ".partial-" + std::to_string(static_cast<long>(getpid()));
-    try {
-        picture.SavePng(partial.string());
-        std::filesystem::rename(partial, out);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw;
     }
 }
 
@@ -150,7 +134,7 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
         std::cerr << "siegeball screenshot: the game never reached the " << shot.phase << " phase\n";
         return 1;
     }
-    SaveAtomically(*picture, shot.out);
+    ScreenshotTarget(shot.out).Save(*picture);
     // A throw that collects nothing has no feed view: the first one may then be the enemy's.
     const Core::Game* game = session.Game();
     const bool enemyMoves = game != nullptr && game->CurrentBattle() != nullptr &&
@@ -165,13 +149,18 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
 
 int Shoot(AppServices& services, const ScreenshotOptions& shot) {
     const AppOptions& options = services.Options();
+    // Told before anything is drawn: a picture that cannot be kept is not worth the wait.
+    if (const std::string refusal = ScreenshotTarget(shot.out).Refusal(); !refusal.empty()) {
+        std::cerr << "siegeball screenshot: " << refusal << "\n";
+        return 1;
+    }
     int width = 0, height = 0;
     ParseSize(shot.size, width, height);
     if (!shot.phase.empty()) return ShootPhase(services, shot, width, height);
     if (MenuScreenshot::IsMenu(shot.screen)) {
         int level = 0;
-        SaveAtomically(MenuScreenshot::Shoot(services, shot.screen, width, height, shot.fontDir, level),
-                       shot.out);
+        ScreenshotTarget(shot.out).Save(
+            MenuScreenshot::Shoot(services, shot.screen, width, height, shot.fontDir, level));
         std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", the "
                   << shot.screen << " screen over level " << level + 1 << ")\n";
         return 0;
@@ -213,7 +202,7 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
         std::cerr << "siegeball screenshot: " << game->Failure() << "\n";
         return 1;
     }
-    SaveAtomically(renderer.ReadLastFrame(), shot.out);
+    ScreenshotTarget(shot.out).Save(renderer.ReadLastFrame());
     std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", frame "
               << shot.frames << ")\n";
     return 0;

@@ -42,6 +42,7 @@ struct LevelSummary {
     int battles = 0;
     int won = 0;
     int stuck = 0;
+    int errors = 0;
     std::vector<int> turns;
     std::vector<double> seconds;
 };
@@ -65,6 +66,10 @@ void Tally(const std::string& line, LevelSummary& summary) {
     if (outcome.rfind("\"won\"", 0) == 0) ++summary.won;
     if (outcome.rfind("\"stuck\"", 0) == 0) {
         ++summary.stuck;
+        return;
+    }
+    if (outcome.rfind("\"error\"", 0) == 0) {
+        ++summary.errors;
         return;
     }
     summary.turns.push_back(std::atoi(field("turns").c_str()));
@@ -150,7 +155,8 @@ int RunSim(AppServices& services) {
         std::uint64_t seed = 0;
         LevelSummary& summary = summaries[battle(index, seed)];
         Tally(line, summary);
-        anyStuck = anyStuck || line.find("\"outcome\": \"stuck\"") != std::string::npos;
+        anyStuck = anyStuck || line.find("\"outcome\": \"stuck\"") != std::string::npos ||
+                   line.find("\"outcome\": \"error\"") != std::string::npos;
     };
     if (!sim.inProcess) {
         sim::ProcessPool::Run(count, jobs, play, failure, sink);
@@ -176,10 +182,11 @@ int RunSim(AppServices& services) {
         sim::ProcessPool::RunLongLived(LongLivedPlan(static_cast<int>(levels.size()), sim.seeds, jobs), play,
                                        failure, sink, footprint);
     }
-    std::fprintf(stderr, "level  battles  win rate  median turns  median game s  stuck\n");
+    std::fprintf(stderr, "level  battles  win rate  median turns  median game s  stuck  error\n");
     for (const auto& [level, s] : summaries) {
-        std::fprintf(stderr, "%5d  %7d  %7.0f%%  %12d  %13.1f  %5d\n", level, s.battles,
-                     100.0 * s.won / std::max(1, s.battles), Median(s.turns), Median(s.seconds), s.stuck);
+        std::fprintf(stderr, "%5d  %7d  %7.0f%%  %12d  %13.1f  %5d  %5d\n", level, s.battles,
+                     100.0 * s.won / std::max(1, s.battles), Median(s.turns), Median(s.seconds), s.stuck,
+                     s.errors);
     }
     return anyStuck ? 1 : 0;
 }

@@ -134,6 +134,9 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
         });
     _attackInputAppliedToken = battle.AttackInputApplied.Subscribe([this] { OnBattleAttackInputApplied(); });
     _attackDoneToken = battle.AttackDone.Subscribe([this] { OnBattleAttackDone(); });
+    Debugging::DebugScreen& debugScreen = _gameDependencies.DebugScreen;
+    _phaseChangedToken = battle.PhaseChanged.Subscribe(
+        [&debugScreen](BattleSystem::BattlePhase phase) { debugScreen.ShowBattlePhase(ToString(phase)); });
     battle.Start();
 }
 
@@ -205,6 +208,12 @@ void Game::UnsubscribeFromBattle() {
     _battleEndToken = _attackStartToken = _attackInputAppliedToken = _attackDoneToken = 0;
 }
 
+void Game::StopShowingPhase() {
+    if (_battle != nullptr) _battle->PhaseChanged.Unsubscribe(_phaseChangedToken);
+    _phaseChangedToken = 0;
+    _gameDependencies.DebugScreen.ShowBattlePhase("");
+}
+
 void Game::OnPlayerWin() {
     Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::Instance.Get();
     if (analytics == nullptr) throw platform::NullReferenceError();
@@ -226,8 +235,7 @@ void Game::OnRestartPressed() {
     if (analytics == nullptr) throw platform::NullReferenceError();
     analytics->OnLevelRestarted(_currentLevelIndex);
     platform::Log::Info("Restart Pressed");
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
-    CleanupLevel();
+    ChangeLevel(_currentLevelIndex);
 }
 
 void Game::OnNextLevelPressed() {
@@ -237,8 +245,7 @@ void Game::OnNextLevelPressed() {
     _currentLevelIndex = newIndex;
     Progress().OnLevelReached(newIndex);
     _gameDependencies.LevelSaver.Save(newIndex);
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
-    CleanupLevel();
+    ChangeLevel(_currentLevelIndex);
 }
 
 LevelSwitch::LevelProgress Game::Progress() const {
@@ -246,23 +253,41 @@ LevelSwitch::LevelProgress Game::Progress() const {
 }
 
 void Game::RequestLevel(int levelIndex) {
-    if (levelIndex < 0 || levelIndex >= _gameDependencies.LevelSwitcher.LevelsCount())
-        throw platform::ArgumentOutOfRangeError("levelIndex");
+    if (levelIndex < 0 || levelIndex >= _gameDependencies.LevelSwitcher.LevelsCount()) {
+        platform::Log::Warning("There is no level " + std::to_string(levelIndex) + " to choose");
+        return;
+    }
     platform::Log::Info("Level " + std::to_string(levelIndex + 1) + " chosen on the level map");
     // The furthest level is written before the saved level may go down, so that a store from
     // before the furthest level had its own key keeps it.
     Progress().OnLevelReached(levelIndex);
-    _currentLevelIndex = levelIndex;
     _gameDependencies.LevelSaver.Save(levelIndex);
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
-    CleanupLevel();
+    ChangeLevel(levelIndex);
 }
 
 void Game::OnSavingResetPressed() {
     // Forgetting the progress also takes the player back to the first level at once.
     Progress().OnSavingResetPressed();
     _currentLevelIndex = 0;
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
+    ChangeLevel(_currentLevelIndex);
+}
+
+void Game::ChangeLevel(int index) {
+    if (!_isStarted) {
+        platform::Log::Warning("The game has not started: no level to leave for level " +
+                               std::to_string(index));
+        return;
+    }
+    LevelSwitch::LevelSwitcher& switcher = _gameDependencies.LevelSwitcher;
+    if (index < 0 || index >= switcher.LevelsCount()) {
+        platform::Log::Warning("There is no level " + std::to_string(index) + " to go to (there are " +
+                               std::to_string(switcher.LevelsCount()) + "); staying on this one");
+        return;
+    }
+    _currentLevelIndex = index;
+    // The loading screen comes up first; the battle is stopped before the new level can
+    // arrive, so nothing of it is left to reach into the next one.
+    switcher.LoadLevelByIndex(index);
     CleanupLevel();
 }
 
@@ -278,6 +303,7 @@ void Game::CleanupLevel() {
     }
     // A stopped battle has nothing more to say to the controller.
     UnsubscribeFromBattle();
+    StopShowingPhase();
     if (_battle != nullptr) _battle->Stop();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/storage/temp_dir.h"
 #include "core/debugging/debug_screen.h"
 #include "core/level_switch/level_switcher.h"
 #include "core/settings/game_settings.h"
@@ -196,15 +197,30 @@ TEST_F(GameMenusTest, TheLevelMapLocksWhatIsNotReachedAndAnEarlierLevelKeepsTheP
     EXPECT_EQ(unlocked, (std::vector<bool>{true, true, true, false}));
 }
 
-/// The settings kept in a scratch config folder, handed to the game as `play` does.
-class GameSettingsTest : public GameMenusTest {
+/// A scratch config folder and the settings read from it, made before the game's world and
+/// gone after it, as `play` has them.
+struct ConfigFolder {
+    explicit ConfigFolder(const std::string& initial = {}) : file(Prepared(dir, initial)), settings(&file) {}
+
+    static std::filesystem::path Prepared(const testsupport::TempDir& dir, const std::string& initial) {
+        if (!initial.empty()) std::ofstream(dir.Path() / "settings.json") << initial;
+        return dir.Path();
+    }
+
+    testsupport::TempDir dir;
+    platform::SettingsFile file;
+    Core::Settings::GameSettings settings;
+};
+
+class GameSettingsTest : private ConfigFolder, public GameMenusTest {
 protected:
-    GameSettingsTest() : file(content.Root() / "config"), settings(&file) {
+    explicit GameSettingsTest(const std::string& initial = {}) : ConfigFolder(initial) {
         world.Service<Core::GameEnvironment>().Settings = &settings;
     }
 
-    platform::SettingsFile file;
-    Core::Settings::GameSettings settings;
+    using ConfigFolder::dir;
+    using ConfigFolder::file;
+    using ConfigFolder::settings;
 };
 
 TEST_F(GameSettingsTest, SettingsChangedOnTheScreenTakeEffectAtOnceAndHoldAfterARestart) {
@@ -245,7 +261,7 @@ TEST_F(GameSettingsTest, SettingsChangedOnTheScreenTakeEffectAtOnceAndHoldAfterA
     const nlohmann::json document = nlohmann::json::parse(written);
     EXPECT_EQ(document.at("debug_bar"), true);
     EXPECT_EQ(document.at("vibration"), false);
-    platform::SettingsFile reopened(content.Root() / "config");
+    platform::SettingsFile reopened(dir.Path());
     Core::Settings::GameSettings again(&reopened);
     EXPECT_TRUE(again.DebugBar());
     EXPECT_FALSE(again.Vibration());
@@ -254,13 +270,15 @@ TEST_F(GameSettingsTest, SettingsChangedOnTheScreenTakeEffectAtOnceAndHoldAfterA
 
 }  // namespace
 
-TEST_F(GameMenusTest, SettingsInTheFileAreInForceFromTheStart) {
-    std::filesystem::create_directories(content.Root() / "config");
-    std::ofstream(content.Root() / "config" / "settings.json")
-        << R"({"debug_bar": true, "vibration": false, "sound_volume": 30, "from_a_newer_game": [1, 2]})";
-    platform::SettingsFile file(content.Root() / "config");
-    Core::Settings::GameSettings settings(&file);
-    world.Service<Core::GameEnvironment>().Settings = &settings;
+class GameSettingsFromAFileTest : public GameSettingsTest {
+protected:
+    GameSettingsFromAFileTest()
+        : GameSettingsTest(
+              R"({"debug_bar": true, "vibration": false, "sound_volume": 30, "from_a_newer_game": [1, 2]})") {
+    }
+};
+
+TEST_F(GameSettingsFromAFileTest, SettingsInTheFileAreInForceFromTheStart) {
     StartGame();
     WaitForLevel();
     EXPECT_TRUE(Services().DebugScreen.GetObject().Children().front()->IsActiveSelf());

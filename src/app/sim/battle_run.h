@@ -8,6 +8,10 @@
 
 #include "app/sim/bot.h"
 
+namespace platform {
+class World;
+}
+
 namespace app::sim {
 
 /// What one headless battle came to.
@@ -15,7 +19,8 @@ struct BattleOutcome {
     int level = 0;
     std::uint64_t seed = 0;
     std::string bot;
-    /// "won", "lost" or "stuck".
+    /// "won", "lost", "stuck", or "error" when the battle could not start (its content did not
+    /// load; `error` then says which file, where in it and what is wrong).
     std::string outcome;
     /// The winning team's display name; empty when stuck.
     std::string winner;
@@ -45,9 +50,9 @@ public:
 
     /// "aimer" or "random".
     static std::string BotName(Bot::Kind bot);
-    /// The phase named after a camera state ("launcher", "flight", "feed", "aim", "volley",
-    /// "end"), "loading" before the first.
-    static std::string PhaseOf(const std::string& cameraState);
+    /// The phase of the game's current battle ("throw", "feed", "aim", "volley", "between
+    /// moves", "done", "stopped"), "loading" before the first battle has been made.
+    static std::string PhaseOf(platform::World& world);
 };
 
 }  // namespace app::sim

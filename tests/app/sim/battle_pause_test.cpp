@@ -30,7 +30,7 @@ public:
         auto* menus = world.FindObjectOfType<Core::GameMenus>();
         if (menus == nullptr || _resumed) return;
         if (_pausedFrames < 0) {
-            if (BattleRun::PhaseOf(Bot::CameraState(world)) == _phase) ++_framesInPhase;
+            if (InPhase(world)) ++_framesInPhase;
             if (_framesInPhase == _framesIn) input.SetKey(platform::Key::Escape, true);
             if (_framesInPhase == _framesIn + 1) input.SetKey(platform::Key::Escape, false);
             if (menus->IsPaused()) {
@@ -53,6 +53,12 @@ public:
             }
         }
         if (_pausedFrames > _framesHeld && !menus->IsPaused()) _resumed = true;
+    }
+
+    /// The flight is the camera's watch of the ball; the volley, the battle's phase.
+    bool InPhase(platform::World& world) const {
+        if (_phase == "flight") return Bot::CameraState(world) == "BallWatch";
+        return BattleRun::PhaseOf(world) == _phase;
     }
 
     bool Paused() const { return _pausedFrames >= 0; }

@@ -40,4 +40,12 @@ TEST(BattleRun, ABattleEndsWithAWinnerAndALineThatSaysSo) {
     EXPECT_EQ(line.find("\"phase\""), std::string::npos) << line;
 }
 
+TEST(BattleRun, AStuckBattleSaysWhichPhaseOfItsMoveItStoodIn) {
+    // Stopped after two seconds: the player's first throw is under way.
+    const BattleOutcome battle = BattleRun::Play(SIEGEBALL_SOURCE_ASSETS, 1, 3, Bot::Kind::Aimer, 2.0);
+    ASSERT_EQ(battle.outcome, "stuck") << battle.ToJson();
+    EXPECT_EQ(battle.phase, "throw");
+    EXPECT_NE(battle.ToJson().find("\"phase\": \"throw\""), std::string::npos) << battle.ToJson();
+}
+
 }  // namespace
