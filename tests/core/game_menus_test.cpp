@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "core/ui/screens/settings/ui_settings_screen.h"
 #include "core/ui/screens/ui_screens.h"
 #include "game_scene_test.h"
+#include "platform/camera/screen.h"
 #include "platform/input/input.h"
 #include "platform/storage/settings_file.h"
 #include "platform/ui/button.h"
@@ -296,4 +298,41 @@ TEST_F(GameSettingsFromAFileTest, SettingsInTheFileAreInForceFromTheStart) {
     const nlohmann::json document = nlohmann::json::parse(written);
     EXPECT_EQ(document.at("fullscreen"), true);
     EXPECT_EQ(document.at("from_a_newer_game"), nlohmann::json::array({1, 2}));
+}
+
+TEST_F(GameMenusTest, AMapOfThirtyLevelsFitsPortraitAndLandscapeWithThumbSizedButtons) {
+    StartGame();
+    WaitForLevel();
+    auto& map = Services().UIScreens.GetScreen<UILevelsScreen>();
+    map.Toggle(true);
+    map.Build(30, 6, 3, [](int index) { return index < 3 ? index : -1; });
+    app.Step(1);
+    for (const platform::Vec2 size : {platform::Vec2{540, 960}, platform::Vec2{960, 540}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        world.Service<platform::Screen>().SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        const std::vector<LevelMapButton*> buttons = map.Buttons();
+        ASSERT_EQ(buttons.size(), 30u);
+        std::vector<platform::Rect> rects;
+        for (const LevelMapButton* button : buttons) {
+            const platform::Rect rect = button->GetObject().GetComponent<platform::UIElement>()->ScreenRect();
+            EXPECT_GE(rect.x, 0.0f);
+            EXPECT_GE(rect.y, 0.0f);
+            EXPECT_LE(rect.x + rect.width, size.x);
+            EXPECT_LE(rect.y + rect.height, size.y);
+            // A thumb covers about 9 mm: some 45 pixels of a phone held at arm's length.
+            EXPECT_GE(std::min(rect.width, rect.height), 45.0f);
+            for (const platform::Rect& other : rects) {
+                const bool apart = rect.x >= other.x + other.width || other.x >= rect.x + rect.width ||
+                                   rect.y >= other.y + other.height || other.y >= rect.y + rect.height;
+                EXPECT_TRUE(apart) << "buttons overlap";
+            }
+            rects.push_back(rect);
+        }
+        // Numbered as the game shows them, row by row from the top.
+        EXPECT_LT(rects[4].y + 1.0f, rects[0].y + rects[0].height);
+        EXPECT_LT(rects[5].y, rects[0].y);
+    }
+    EXPECT_EQ(map.Buttons()[1]->StarsText(), "\u2605\u2022\u2022");
+    EXPECT_TRUE(map.Buttons()[6]->Unlocked());
+    EXPECT_FALSE(map.Buttons()[7]->Unlocked());
 }

@@ -12,6 +12,7 @@ namespace {
 constexpr platform::Color kOpen{0.22f, 0.45f, 0.85f, 1.0f};
 constexpr platform::Color kCurrent{0.2f, 0.68f, 0.32f, 1.0f};
 constexpr platform::Color kLocked{0.25f, 0.27f, 0.33f, 1.0f};
+constexpr platform::Color kStars{1.0f, 0.84f, 0.25f, 1.0f};
 
 }  // namespace
 
@@ -44,6 +45,7 @@ void LevelMapButton::Show(int levelIndex, bool unlocked, bool current, int stars
         for (int i = 0; i < 3; ++i) shown += i < earned ? "\u2605" : "\u2022";
     }
     starsText->SetText(shown);
+    starsText->SetColor(unlocked ? kStars : platform::Color{0.6f, 0.62f, 0.68f, 1});
 }
 
 std::string LevelMapButton::StarsText() const {
