@@ -8,6 +8,7 @@
 
 #include "app/app_services.h"
 #include "app/content_root.h"
+#include "app/option_checks.h"
 #include "app/play_command.h"
 #include "app/screenshot_command.h"
 #include "app/sim_command.h"
@@ -39,10 +40,11 @@ int RunCommandLine(int argc, char** argv) {
                    "checkout's assets/)");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the saved progress (default: $XDG_DATA_HOME/siegeball)");
-    cli.add_option("--seed", options.seed, "Seed for reproducible runs")->each([&](const std::string&) {
-        options.seedGiven = true;
-    });
-    cli.add_option("--level", options.level, "Zero-based level to start at");
+    cli.add_option("--seed", options.seed, "Seed for reproducible runs")
+        ->check(OptionChecks::Seed())
+        ->each([&](const std::string&) { options.seedGiven = true; });
+    cli.add_option("--level", options.level, "Zero-based level to start at")
+        ->check(OptionChecks::WholeNumber(0));
     cli.add_option("--log-level", options.logLevel, "Lowest log level shown: log, warning, error, off")
         ->check(CLI::IsMember({"log", "warning", "error", "off"}));
     cli.add_flag("--no-analytics", options.noAnalytics, "Turn the analytics client off");
@@ -74,6 +76,9 @@ int RunCommandLine(int argc, char** argv) {
     if (!drawsOwnScene && !ContentFound(options, command)) return 1;
     AppServices services(options);
     if (sim->parsed()) return RunSim(services);
+    if (!validate->parsed()) {
+        if (const std::string note = services.StartLevelNote(); !note.empty()) platform::Log::Warning(note);
+    }
     if (validate->parsed()) return RunValidate(services);
     if (screenshot->parsed()) return RunScreenshot(services);
     return RunPlay(services);

@@ -8,6 +8,7 @@
 
 #include "app/game_session.h"
 #include "app/menu_screenshot.h"
+#include "app/option_checks.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
 #include "app/screenshot_target.h"
@@ -155,7 +156,7 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
         return 1;
     }
     int width = 0, height = 0;
-    ParseSize(shot.size, width, height);
+    OptionChecks::ParseSize(shot.size, width, height);
     if (!shot.phase.empty()) return ShootPhase(services, shot, width, height);
     if (MenuScreenshot::IsMenu(shot.screen)) {
         int level = 0;
@@ -214,15 +215,11 @@ void AddScreenshotOptions(CLI::App& command) {
     ScreenshotOptions& o = Options();
     o = {};  // a new parse starts from the defaults, not from the last one's values
     command.add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT (default 540x960)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string()
-                                         : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
-        });
+        ->check(OptionChecks::Size());
     command
         .add_option("--frames", o.frames,
                     "Frames to run (1/60 s each) before the picture is taken (default 60)")
-        ->check(CLI::PositiveNumber);
+        ->check(OptionChecks::WholeNumber(1));
     command.add_option("--out", o.out, "PNG file to write (default screenshot.png)");
     command.add_option("--scene", o.scene,
                        "Scene or template JSON to draw, relative to the content root (instead of a level)");

@@ -153,7 +153,7 @@ std::string BattleRun::PhaseOf(platform::World& world) {
 
 BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
                               double maxGameSeconds,
-                              const std::function<void(platform::World&)>& everyFrame) {
+                              const std::function<void(platform::World&)>& afterEachFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
     BattleOutcome result;
     result.level = level;
@@ -183,7 +183,7 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         const long maxFrames = static_cast<long>(maxGameSeconds * 60.0) * 4 + 60L * 60;
         while (world.Time().time < maxGameSeconds && frames++ < maxFrames) {
             app.Step(1);
-            if (everyFrame) everyFrame(world);
+            if (afterEachFrame) afterEachFrame(world);
             // A battle whose content cannot be loaded never starts: no use waiting for it.
             if (std::string failure = session.Failure(); !failure.empty()) {
                 result.outcome = "error";

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,13 +41,14 @@ struct BattleOutcome {
 /// Plays one battle of the real game, headless, from the game scene on, with the bot on the
 /// player's side: level `level` (one-based), the world seeded with `seed`, until the battle
 /// ends or `maxGameSeconds` of game time have passed. Progress is not saved anywhere but a
-/// scratch folder of its own.
+/// scratch folder of its own. `afterEachFrame`, when given, sees the world after every frame
+/// (a tool may look at the battle; it should not change it).
 class BattleRun {
 public:
     /// `everyFrame`, when given, is called after each frame (a test's hand on the game).
     static BattleOutcome Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
                               double maxGameSeconds,
-                              const std::function<void(platform::World&)>& everyFrame = {});
+                              const std::function<void(platform::World&)>& afterEachFrame = {});
 
     /// "aimer" or "random".
     static std::string BotName(Bot::Kind bot);

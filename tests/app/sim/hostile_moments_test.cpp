@@ -288,6 +288,7 @@ TEST_P(HostileMoments, TheLevelLandedOnIsPlayedToItsEndWithNoError) {
     app.Step(2);
     EXPECT_EQ(StrayArchers(), 0) << "a warrior of the old battle is still in the scene";
     EXPECT_EQ(Count<Core::BallSystem::Ball>(), 1) << "a ball of the old battle is still in the scene";
+    EXPECT_EQ(Count<Core::Bastions::Warriors::Archer::Arrow>(), 0) << "an arrow of the old battle flies on";
     ASSERT_NE(AimingSurface(), nullptr);
     EXPECT_FALSE(AimingSurface()->GetObject().IsActiveSelf()) << "the aiming input was left on";
 
@@ -297,8 +298,9 @@ TEST_P(HostileMoments, TheLevelLandedOnIsPlayedToItsEndWithNoError) {
     ASSERT_TRUE(app.RunUntil([&] { return Game().IsBattleOver(); }, kBattleFrames))
         << "stuck in the " << ToString(Battle()->Phase()) << " phase";
     EXPECT_EQ(Battle()->Phase(), BattlePhase::Done);
-    // It was played, not found over: the first level takes some moves of both teams.
-    EXPECT_GE(log.Count(platform::LogLevel::Log, " making move.") - movesBefore, 2);
+    // It was played, not found over: at least one whole move (a strong first volley can end
+    // the first levels at once).
+    EXPECT_GE(log.Count(platform::LogLevel::Log, " making move.") - movesBefore, 1);
     EXPECT_GT(world.Time().time - landedAt, 10.0);
     for (const platform::LogEntry& entry : log.Entries())
         EXPECT_NE(entry.level, platform::LogLevel::Error) << entry.message;
