@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,13 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
     }
     // The debug bar's heap figure is the process's, which reading ahead changes by a little:
     // it may stand on either side of a whole mebibyte.
-    outcome.scenes = std::regex_replace(outcome.scenes, std::regex("MEM [0-9]+ MB"), "MEM # MB");
+    for (std::size_t at = outcome.scenes.find("MEM "); at != std::string::npos;
+         at = outcome.scenes.find("MEM ", at + 4)) {
+        std::size_t end = at + 4;
+        while (end < outcome.scenes.size() && std::isdigit(static_cast<unsigned char>(outcome.scenes[end])))
+            ++end;
+        outcome.scenes.replace(at + 4, end - at - 4, "#");
+    }
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }
