@@ -41,6 +41,19 @@ struct StartOutcome {
     std::size_t parsesAfterHandOver = 0;
 };
 
+/// The text with every "MEM <digits>" read as "MEM #".
+std::string WithoutHeapFigure(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (i < 3 || text.compare(i - 3, 4, "MEM ") != 0) continue;
+        out.push_back('#');
+        while (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) ++i;
+    }
+    return out;
+}
+
 /// Starts the game at `level` on `root` as `play` does, with or without reading ahead.
 StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames = 12) {
     platform::LogCapture log;
@@ -76,13 +89,7 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
     }
     // The debug bar's heap figure is the process's, which reading ahead changes by a little:
     // it may stand on either side of a whole mebibyte.
-    for (std::size_t at = outcome.scenes.find("MEM "); at != std::string::npos;
-         at = outcome.scenes.find("MEM ", at + 4)) {
-        std::size_t end = at + 4;
-        while (end < outcome.scenes.size() && std::isdigit(static_cast<unsigned char>(outcome.scenes[end])))
-            ++end;
-        outcome.scenes.replace(at + 4, end - at - 4, "#");
-    }
+    outcome.scenes = WithoutHeapFigure(outcome.scenes);
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }
