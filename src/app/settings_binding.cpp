@@ -4,13 +4,15 @@
 #include <string>
 
 #include "core/settings/game_settings.h"
+#include "platform/audio/audio_service.h"
 #include "platform/base/log.h"
 #include "platform/input/window.h"
 
 namespace app {
 
-SettingsBinding::SettingsBinding(Core::Settings::GameSettings& settings, platform::Window* window)
-    : _settings(&settings), _window(window) {
+SettingsBinding::SettingsBinding(Core::Settings::GameSettings& settings, platform::Window* window,
+                                 platform::AudioService* audio)
+    : _settings(&settings), _window(window), _audio(audio) {
     _token = settings.Changed.Subscribe([this] { Apply(); });
     Apply();
 }
@@ -28,6 +30,10 @@ void SettingsBinding::Apply() {
     if (_first || volumes.sound != _applied.sound || volumes.music != _applied.music ||
         volumes.muted != _applied.muted) {
         _applied = volumes;
+        if (_audio != nullptr) {
+            _audio->SetSoundVolume(volumes.sound);
+            _audio->SetMusicVolume(volumes.music);
+        }
         platform::Log::Info("Sound volume " + std::to_string(_settings->SoundVolume()) + " %, music volume " +
                             std::to_string(_settings->MusicVolume()) + " %" +
                             (volumes.muted ? " (muted)" : ""));

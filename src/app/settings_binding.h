@@ -6,14 +6,14 @@ namespace Core::Settings {
 class GameSettings;
 }
 namespace platform {
+class AudioService;
 class Window;
-}
+}  // namespace platform
 
 namespace app {
 
 /// Puts the player's settings into the running program as they change: fullscreen into the
-/// window, the volumes into the sound. Until the sound engine takes volumes, they are kept here
-/// (`Applied`) and logged, so the seam is the one place to connect.
+/// window, the volumes into the sound (`Applied` keeps what was last put there).
 class SettingsBinding {
 public:
     /// The sound's volumes, 0..1 each.
@@ -23,8 +23,9 @@ public:
         bool muted = false;
     };
 
-    /// Both must outlive the binding; `window` may be none (headless). Applies them once now.
-    SettingsBinding(Core::Settings::GameSettings& settings, platform::Window* window);
+    /// All must outlive the binding; `window` and `audio` may be none. Applies them once now.
+    SettingsBinding(Core::Settings::GameSettings& settings, platform::Window* window,
+                    platform::AudioService* audio);
     ~SettingsBinding();
     SettingsBinding(const SettingsBinding&) = delete;
     SettingsBinding& operator=(const SettingsBinding&) = delete;
@@ -37,6 +38,7 @@ private:
 
     Core::Settings::GameSettings* _settings;
     platform::Window* _window;
+    platform::AudioService* _audio;
     platform::SubscriptionToken _token = 0;
     Volumes _applied;
     bool _fullscreen = false;
