@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "../platform/storage/temp_dir.h"
+#include "core/ball_system/i_ball.h"
+#include "core/ball_system/launch/i_launcher.h"
 #include "core/debugging/debug_screen.h"
 #include "core/level_switch/level_switcher.h"
 #include "core/settings/game_settings.h"
+#include "core/teams/i_team.h"
+#include "core/ui/screens/game/launcher_touch_input.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "core/ui/screens/levels/level_map_button.h"
 #include "core/ui/screens/levels/ui_levels_screen.h"
@@ -335,4 +339,37 @@ TEST_F(GameMenusTest, AMapOfThirtyLevelsFitsPortraitAndLandscapeWithThumbSizedBu
     EXPECT_EQ(map.Buttons()[1]->StarsText(), "\u2605\u2022\u2022");
     EXPECT_TRUE(map.Buttons()[6]->Unlocked());
     EXPECT_FALSE(map.Buttons()[7]->Unlocked());
+}
+
+TEST_F(GameMenusTest, AThrowBeingAimedIsLetGoOnPauseAndFliesOnlyOnceTheGameGoesOn) {
+    StartGame();
+    WaitForLevel();
+    auto& gameScreen = Services().UIScreens.GetScreen<Core::UI::Screens::Game::UIGameScreen>();
+    auto& launcherInput =
+        dynamic_cast<Core::UI::Screens::Game::LauncherTouchInput&>(gameScreen.LauncherInput());
+    ASSERT_TRUE(app.RunUntil([&] { return launcherInput.IsEnabled(); }, 300));
+    Core::BallSystem::Launch::ILauncher* launcher = Game().CurrentPlayerTeam()->Launcher();
+    ASSERT_NE(launcher, nullptr);
+    Core::BallSystem::IBall* launched = nullptr;
+    launcher->Launched().Subscribe([&launched](Core::BallSystem::IBall& ball) { launched = &ball; });
+
+    // A finger down on the game screen and dragging, still held.
+    const platform::Vec2 size = world.Service<platform::Screen>().Size();
+    auto& input = world.Service<platform::Input>();
+    input.PushPointer({platform::PointerEventKind::Down, 1, {size.x * 0.5f, size.y * 0.6f}});
+    for (int i = 1; i <= 6; ++i)
+        input.PushPointer(
+            {platform::PointerEventKind::Move, 1, {size.x * 0.5f - 12.0f * i, size.y * 0.6f - 30.0f * i}});
+    app.Step(2);
+    ASSERT_TRUE(launcherInput.IsDragBegan());
+    Press(platform::Key::Escape);
+    ASSERT_TRUE(Menus().IsPaused());
+    ASSERT_NE(launched, nullptr) << "the drag is let go where it was";
+    EXPECT_FALSE(launcherInput.IsDragBegan());
+    const platform::Vec3 at = launched->Position();
+    app.Step(60);
+    EXPECT_EQ(launched->Position(), at) << "nothing flies under the pause overlay";
+    Press(platform::Key::Escape);
+    app.Step(30);
+    EXPECT_GT((launched->Position() - at).Magnitude(), 0.5f);
 }
