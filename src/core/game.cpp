@@ -254,13 +254,31 @@ void Game::OnNextLevelPressed() {
     const int next = _currentLevelIndex + 1;
     const int newIndex = next < _gameDependencies.LevelSwitcher.LevelsCount() ? next : 0;
     _currentLevelIndex = newIndex;
+    Progress().OnLevelReached(newIndex);
     _gameDependencies.LevelSaver.Save(newIndex);
     ChangeLevel(_currentLevelIndex);
 }
 
+LevelSwitch::LevelProgress Game::Progress() const {
+    return LevelSwitch::LevelProgress(_gameDependencies.LevelSaver, _furthestSaver);
+}
+
+void Game::RequestLevel(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= _gameDependencies.LevelSwitcher.LevelsCount()) {
+        platform::Log::Warning("There is no level " + std::to_string(levelIndex) + " to choose");
+        return;
+    }
+    platform::Log::Info("Level " + std::to_string(levelIndex + 1) + " chosen on the level map");
+    // The furthest level is written before the saved level may go down, so that a store from
+    // before the furthest level had its own key keeps it.
+    Progress().OnLevelReached(levelIndex);
+    _gameDependencies.LevelSaver.Save(levelIndex);
+    ChangeLevel(levelIndex);
+}
+
 void Game::OnSavingResetPressed() {
     // Forgetting the progress also takes the player back to the first level at once.
-    LevelSwitch::LevelProgress(_gameDependencies.LevelSaver).OnSavingResetPressed();
+    Progress().OnSavingResetPressed();
     _currentLevelIndex = 0;
     ChangeLevel(_currentLevelIndex);
 }

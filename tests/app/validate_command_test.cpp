@@ -138,7 +138,7 @@ TEST(ValidateCommand, ShippedContentPassesAndFaultsPlantedInItAreListed) {
           "data/fx_installer.json:/fields/_fxEffects/3: ",
           "ui/win_screen.json:/root/children/1/children/3/components/2/type: ",
           "ui/win_screen.json:/root/components/1/fields/_nextLevelButton/ref: ",
-          "scenes/game.json:/objects/9/components/0/fields/_uiScreensInstaller/_uiScreens/1/ref: "}) {
+          "scenes/game.json:/objects/10/components/0/fields/_uiScreensInstaller/_uiScreens/1/ref: "}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& line) { return line.rfind(file, 0) == 0; }))
             << file << " missing from\n"

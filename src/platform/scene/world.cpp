@@ -276,7 +276,7 @@ void World::Frame(float realDelta) {
     const float unscaled = realDelta > 0.0f ? std::min(realDelta, 0.1f) : 0.0f;
     time_.unscaledDeltaTime = unscaled;
     time_.realtimeSinceStartup += unscaled;
-    time_.deltaTime = unscaled * time_.timeScale;
+    time_.deltaTime = time_.paused ? 0.0f : unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
 
     // Physics catches up with game time in whole steps; a frame may not run more than the cap.
@@ -297,10 +297,11 @@ void World::Frame(float realDelta) {
     time_.deltaTime = frameDelta;
     RunSystems("ProcessInput", [](WorldSystem& s) { s.ProcessInput(); });
     RunUpdates(updates_);
-    sequences_.RunDue(time_.time, time_.frameCount);
+    // The game's pause holds every timed sequence where it is, also those that wait for a frame.
+    if (!time_.paused) sequences_.RunDue(time_.time, time_.frameCount);
     RunUpdates(lateUpdates_);
     RunSystems("Render", [](WorldSystem& s) { s.Render(); });
-    sequences_.RunEndOfFrame(time_.time, time_.frameCount);
+    if (!time_.paused) sequences_.RunEndOfFrame(time_.time, time_.frameCount);
     FlushDestroyed();
     RunSystems("EndFrame", [](WorldSystem& s) { s.EndFrame(); });
     ++time_.frameCount;
