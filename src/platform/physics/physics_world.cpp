@@ -134,6 +134,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         MarkDirty(*c);
     }
     std::erase(bodies_, &body);
+    std::erase_if(stepStarts_, [&](const StepStart& s) { return s.body == &body; });
     body.children_.clear();
     body.physics_ = nullptr;
     body.dirty_ = false;
@@ -278,6 +279,7 @@ void PhysicsWorld::PushMovedObjects() {
 
 void PhysicsWorld::FixedStep(float dt) {
     PushMovedObjects();
+    NoteStepStarts();
     // Objects without a body are awake only for the step after they were built or moved.
     bool anyAwake = !wokenStandalones_.empty();
     for (RigidBody* b : bodies_) {

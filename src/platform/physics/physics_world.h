@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world_settings.h"
@@ -58,6 +59,15 @@ public:
     /// Builds what the frame made due, so that what is built never depends on who looked at a
     /// body in between.
     void EndFrame() override;
+    /// While the world is drawn, each dynamic body that moved in the last step stands between
+    /// where that step found it and where it left it, as far along as the game time has gone
+    /// past the step: motion looks smooth with steps longer than a frame. Put back afterwards,
+    /// so that the game only ever reads the stepped state.
+    void BeforeDraw() override;
+    void AfterDraw() override;
+    bool DrawsInterpolated() const { return interpolate_; }
+    /// False draws bodies where the last step left them.
+    void SetDrawInterpolated(bool interpolate) { interpolate_ = interpolate; }
 
     Vec3 Gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity);
@@ -110,6 +120,18 @@ private:
         const btPersistentManifold* manifold = nullptr;
         bool aIsBody0 = true;
     };
+    /// Where a body moving in the current step started it.
+    struct StepStart {
+        RigidBody* body = nullptr;
+        Vec3 position;
+        Quat rotation;
+    };
+    /// An object moved for drawing, and where it stood.
+    struct SetAside {
+        SceneObject* object = nullptr;
+        Vec3 localPosition;
+        Quat localRotation;
+    };
     enum class EventKind { TriggerExit, TriggerEnter, ContactStart };
     struct PendingEvent {
         EventKind kind;
@@ -133,6 +155,8 @@ private:
 
     // Stepping.
     void PushMovedObjects();
+    /// Notes where the awake dynamic bodies start the step, for drawing between steps.
+    void NoteStepStarts();
     void WriteBack();
     /// Damps a slow body (see `PhysicsWorldSettings::slowVelocityKept`).
     void SlowDown(btRigidBody& body) const;
@@ -187,6 +211,16 @@ private:
     std::vector<Candidate> triggerCandidates_;
     std::vector<TrackedPair> scratchPairs_;
     std::vector<PendingEvent> events_;
+
+    // Drawing between steps.
+    bool interpolate_ = true;
+    /// Something draws this world; until then no step notes where bodies started.
+    bool drawn_ = false;
+    std::vector<StepStart> stepStarts_;
+    std::vector<SetAside> setAside_;
+    /// Bodies and standalone colliders whose Bullet objects were up to date before drawing.
+    std::vector<RigidBody*> restampBodies_;
+    std::vector<Collider*> restamp_;
 };
 
 }  // namespace platform
