@@ -13,6 +13,7 @@
 #include "platform/scene/world_system.h"
 
 class btBroadphaseInterface;
+class btCollisionShape;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -146,7 +147,41 @@ private:
     // Building.
     void DetachCollider(Collider& collider);
     void AttachStandalone(Collider& collider);
+    /// Builds a body again from its colliders and fields, in the steps below.
     void RebuildBody(RigidBody& body);
+    /// Where each solid collider of a body sits relative to the body's object, how much of
+    /// the body it is, and the centre of mass they share.
+    struct ChildLayout {
+        std::vector<Vec3> offsets;
+        std::vector<Quat> turns;
+        std::vector<float> volumes;
+        float totalVolume = 0.0f;
+        Vec3 centreOfMass;
+    };
+    /// What a body is built with.
+    struct BodyShape {
+        btCollisionShape* shape = nullptr;
+        float mass = 0.0f;
+        Vec3 inertia;
+        Vec3 centreOfMass;
+        bool kinematic = false;
+        /// It has colliders; a body without any collides with nothing.
+        bool solid = false;
+    };
+    static ChildLayout LayOutChildren(const RigidBody& body);
+    /// Chooses the body's shape (its one upright collider, or a compound of them all) and
+    /// works out its mass and inertia.
+    static BodyShape ShapeBody(RigidBody& body);
+    static btCollisionShape* BuildCompound(RigidBody& body, const ChildLayout& layout, BodyShape& shape);
+    /// Creates the Bullet body, or gives the existing one its new shape and mass.
+    void MakeOrReshapeBulletBody(RigidBody& body, const BodyShape& shape) const;
+    /// Kinematic or dynamic; a body starts at rest when it is kinematic or stops being so.
+    static void SetMotion(RigidBody& body, bool kinematic);
+    /// What the contact and trigger reports read back from a Bullet body.
+    static void TagForReports(RigidBody& body);
+    static void SetContinuousCollision(btRigidBody& rb, const BodyShape& shape);
+    /// Places the body at its object, in its collision group, and wakes what it touches.
+    void InsertBody(RigidBody& body, const BodyShape& shape);
     void TakeBodyOut(RigidBody& body);
     void TakeStandaloneOut(Collider& collider);
     /// Wakes the bodies touching `object`'s box (or, with `onlyWhatRestsOnIt`, only those whose

@@ -17,7 +17,8 @@ void PhysicsWorld::NoteStepStarts() {
     // A world nobody draws (a headless battle) needs none of this.
     if (!drawn_ || !interpolate_) return;
     for (RigidBody* b : bodies_) {
-        if (!b->inBullet_ || b->builtKinematic_ || !b->body_->isActive()) continue;
+        const BodyRecord& r = b->Record();
+        if (!r.inBullet || r.builtKinematic || !r.bullet->isActive()) continue;
         const SceneObject& object = b->GetObject();
         stepStarts_.push_back({b, object.Position(), object.Rotation()});
     }
@@ -32,7 +33,8 @@ void PhysicsWorld::BeforeDraw() {
     // Bodies and colliders are stamped with their objects' moves and their parents'; putting
     // an object back must not look like a move to the next step.
     for (RigidBody* b : bodies_) {
-        if (b->inBullet_ && b->stamp_ == ChainStamp(&b->GetObject(), nullptr)) restampBodies_.push_back(b);
+        if (b->Record().inBullet && b->Record().stamp == ChainStamp(&b->GetObject(), nullptr))
+            restampBodies_.push_back(b);
     }
     for (Collider* c : colliders_) {
         if (c->inBullet_ && c->stamp_ == ChainStamp(&c->GetObject(), nullptr)) restamp_.push_back(c);
@@ -41,7 +43,9 @@ void PhysicsWorld::BeforeDraw() {
         RigidBody& body = *start.body;
         SceneObject& object = body.GetObject();
         // Moved by game code since the step: drawn where the game put it.
-        if (!body.inBullet_ || body.builtKinematic_ || ChainStamp(&object, nullptr) != body.stamp_) continue;
+        if (!body.Record().inBullet || body.Record().builtKinematic ||
+            ChainStamp(&object, nullptr) != body.Record().stamp)
+            continue;
         const Vec3 position = object.Position();
         const Quat rotation = object.Rotation();
         if (position == start.position && rotation == start.rotation) continue;
@@ -56,7 +60,7 @@ void PhysicsWorld::AfterDraw() {
         it->object->SetLocalPosition(it->localPosition);
         it->object->SetLocalRotation(it->localRotation);
     }
-    for (RigidBody* b : restampBodies_) b->stamp_ = ChainStamp(&b->GetObject(), nullptr);
+    for (RigidBody* b : restampBodies_) b->Record().stamp = ChainStamp(&b->GetObject(), nullptr);
     for (Collider* c : restamp_) c->stamp_ = ChainStamp(&c->GetObject(), nullptr);
     setAside_.clear();
     restampBodies_.clear();
