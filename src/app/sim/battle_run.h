@@ -18,7 +18,8 @@ struct BattleOutcome {
     int level = 0;
     std::uint64_t seed = 0;
     std::string bot;
-    /// "won", "lost" or "stuck".
+    /// "won", "lost", "stuck", or "error" when the battle could not start (its content did not
+    /// load; `error` then says which file, where in it and what is wrong).
     std::string outcome;
     /// The winning team's display name; empty when stuck.
     std::string winner;
@@ -48,9 +49,9 @@ public:
 
     /// "aimer" or "random".
     static std::string BotName(Bot::Kind bot);
-    /// The phase named after a camera state ("launcher", "flight", "feed", "aim", "volley",
-    /// "end"), "loading" before the first.
-    static std::string PhaseOf(const std::string& cameraState);
+    /// The phase of the game's current battle ("throw", "feed", "aim", "volley", "between
+    /// moves", "done", "stopped"), "loading" before the first battle has been made.
+    static std::string PhaseOf(platform::World& world);
 };
 
 }  // namespace app::sim

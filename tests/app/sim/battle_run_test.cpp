@@ -44,6 +44,14 @@ TEST(BattleRun, ABattleEndsWithAWinnerAndALineThatSaysSo) {
     EXPECT_EQ(line.find("\"phase\""), std::string::npos) << line;
 }
 
+TEST(BattleRun, AStuckBattleSaysWhichPhaseOfItsMoveItStoodIn) {
+    // Stopped after two seconds: the player's first throw is under way.
+    const BattleOutcome battle = BattleRun::Play(SIEGEBALL_SOURCE_ASSETS, 1, 3, Bot::Kind::Aimer, 2.0);
+    ASSERT_EQ(battle.outcome, "stuck") << battle.ToJson();
+    EXPECT_EQ(battle.phase, "throw");
+    EXPECT_NE(battle.ToJson().find("\"phase\": \"throw\""), std::string::npos) << battle.ToJson();
+}
+
 TEST(BattleRun, ReadingEveryBodyAfterEveryFrameLeavesTheBattleAsItWas) {
     // What a debug view or a test does: look at every body between frames. Building the Bullet
     // objects a read finds due, at that moment rather than at the end of the frame, changed
