@@ -33,7 +33,8 @@ class World;
 
 /// The physics of one world, over Bullet: `world.Service<PhysicsWorld>()`. Bodies and
 /// colliders register themselves when they are enabled; their Bullet objects are built at the
-/// next step (or query), so a template's fields are all set before anything is built.
+/// end of the frame, at the next step, or when a query or a change to the body needs them, so
+/// a template's fields are all set before anything is built. Reading a body builds nothing.
 ///
 /// Each `FixedStep` pushes objects moved by game code into Bullet (kinematic bodies, static
 /// colliders, triggers; a dynamic body whose object was moved is teleported), steps Bullet by
