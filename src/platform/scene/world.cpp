@@ -308,6 +308,14 @@ void World::Frame(float realDelta) {
     if (systemError_) std::rethrow_exception(std::exchange(systemError_, nullptr));
 }
 
+World::Drawing::Drawing(World& world) : world_(world) {
+    world_.RunSystems("BeforeDraw", [](WorldSystem& s) { s.BeforeDraw(); });
+}
+
+World::Drawing::~Drawing() {
+    world_.RunSystems("AfterDraw", [](WorldSystem& s) { s.AfterDraw(); });
+}
+
 void World::RunSystems(const char* phase, const std::function<void(WorldSystem&)>& call) {
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         WorldSystem& system = *systems_[i];

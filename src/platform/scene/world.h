@@ -112,6 +112,18 @@ public:
     // The frame.
     /// Runs one whole frame of `realDelta` real seconds (clamped to 0.1 s).
     void Frame(float realDelta);
+    /// Held while the world is drawn: the systems' `BeforeDraw` on creation, `AfterDraw` on
+    /// destruction, so that what is drawn may differ from what the game reads.
+    class Drawing {
+    public:
+        explicit Drawing(World& world);
+        ~Drawing();
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+
+    private:
+        World& world_;
+    };
     /// Frames so far; also the frame now running.
     long FrameCount() const { return time_.frameCount; }
     /// True while `Frame` runs.
