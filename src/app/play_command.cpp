@@ -3,13 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/battle_progress.h"
 #include "app/game_session.h"
 #include "app/play_timing.h"
+#include "app/replay/battle_state_hash.h"
+#include "app/replay/play_replays.h"
+#include "app/replay/replay_folder.h"
+#include "app/replay/replay_recorder.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
@@ -33,6 +39,7 @@ struct PlayOptions {
     long frames = 0;
     std::string fontDir;
     bool timing = false;
+    bool noReplays = false;
 };
 
 PlayOptions& Options() {
@@ -58,6 +65,17 @@ void AddTo(CLI::App& command) {
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
                      "frame times at the end");
+    command.add_flag(
+        "--no-replays", o.noReplays,
+        "Keep no replays (by default every battle's is written to $XDG_STATE_HOME/siegeball/replays)");
+}
+
+/// The recorder of the run's replays; none with --no-replays.
+std::unique_ptr<replay::ReplayRecorder> Replays(platform::World& world, const AppServices& services,
+                                                replay::PlayReplays::Setup setup) {
+    if (Options().noReplays) return nullptr;
+    setup.folder = replay::ReplayFolder::Default();
+    return replay::PlayReplays::Recorder(world, services.ContentRoot(), std::move(setup));
 }
 
 /// Runs frames like `WindowApp::Run`, telling `timing` of each.
@@ -111,6 +129,13 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     world.CreateObjectIn(world.GameScene(), "Bot")
         .AddComponent<sim::Bot>()
         .Initialize(sim::Bot::Kind::Aimer, services.Seed());
+    std::filesystem::path replayFile;
+    replay::PlayReplays::Setup replays;
+    replays.origin = "play-headless";
+    replays.window = "headless";
+    replays.note = false;
+    replays.written = [&replayFile](const std::filesystem::path& file) { replayFile = file; };
+    const std::unique_ptr<replay::ReplayRecorder> recorder = Replays(world, services, std::move(replays));
     BattleProgress progress(world, std::cout);
     long frames = 0;
     while (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames) &&
@@ -123,14 +148,18 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
         }
         progress.Update();
     }
+    // A battle stopped before its end is kept as far as it went.
+    if (recorder && recorder->Current()) recorder->Finish("stuck");
     std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
-    if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
-        std::printf("; the battle has not ended after %.0f s of game time (%s phase)\n", kHeadlessGameSeconds,
+    const bool stuck = !progress.Ended() && (maxFrames <= 0 || frames < maxFrames);
+    if (stuck) {
+        std::printf("; the battle has not ended after %.0f s of game time (%s phase)", kHeadlessGameSeconds,
                     sim::BattleRun::PhaseOf(sim::Bot::CameraState(world)).c_str());
-        return 1;
     }
     std::printf("\n");
-    return 0;
+    if (!replayFile.empty()) std::printf("t=%7.2fs  replay: %s\n", world.Time().time, replayFile.c_str());
+    std::printf("t=%7.2fs  hash %s\n", world.Time().time, replay::BattleStateHash::Of(world).c_str());
+    return stuck ? 1 : 0;
 }
 
 }  // namespace
@@ -191,12 +220,18 @@ int RunPlay(AppServices& services) {
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);
         world.CreateObjectIn(world.GameScene(), "Escape").AddComponent<EscapeQuits>(app);
+        replay::PlayReplays::Setup replays;
+        replays.origin = "play";
+        replays.window = play.window;
+        const std::unique_ptr<replay::ReplayRecorder> recorder = Replays(world, services, std::move(replays));
         if (timing) {
             timing->Step("scene built");
             RunTimed(app, play.frames, *timing);
         } else {
             app.Run(play.frames);
         }
+        // A battle the window was closed on is kept as far as it went.
+        if (recorder && recorder->Current()) recorder->Finish("abandoned");
         if (!session.Failure().empty()) {
             std::cerr << "siegeball play: " << session.Failure() << "\n";
             return 1;

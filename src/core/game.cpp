@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include "core/game_environment.h"
+
 #include <string>
 #include <utility>
 
@@ -124,6 +126,7 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
     _currentLevel = dynamic_cast<LevelEnviroment::Level*>(level);
     UnsubscribeFromBattle();
     _isBattleOver = false;
+    StartBattleAfresh();
     _battle = CreateBattle();
     BattleSystem::Battle& battle = *_battle;
     _battleEndToken =
@@ -135,6 +138,23 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
     _attackInputAppliedToken = battle.AttackInputApplied.Subscribe([this] { OnBattleAttackInputApplied(); });
     _attackDoneToken = battle.AttackDone.Subscribe([this] { OnBattleAttackDone(); });
     battle.Start();
+}
+
+std::uint64_t Game::BattleSeed(std::uint64_t runSeed, int index) {
+    if (index == 0) return runSeed;
+    // splitmix64 of the run's seed and the battle's number.
+    std::uint64_t z = runSeed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void Game::StartBattleAfresh() {
+    const GameEnvironment* environment = _world.FindService<GameEnvironment>();
+    if (environment == nullptr || !environment->RunSeed) return;
+    _battleSeed = BattleSeed(*environment->RunSeed, _battlesStarted++);
+    _world.Random().Seed(_battleSeed);
+    _world.Time().RestartFixedSteps();
 }
 
 const LevelEnviroment::LevelDependencies& Game::CurrentLevelDependencies() const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace platform {
 class World;
 class KeyValueStore;
@@ -27,6 +30,12 @@ public:
     /// The zero-based level to start at instead of the saved one (a command-line choice, not
     /// saved); negative: the saved level.
     int StartLevel = -1;
+    /// When set, every battle starts the world's random source afresh and its physics steps
+    /// from the battle's first frame, so that a battle's course depends only on the content,
+    /// its level, its seed and the player's input, not on what the run did before it. The
+    /// first battle of the run takes this seed, later ones seeds drawn from it
+    /// (`Game::BattleSeed`).
+    std::optional<std::uint64_t> RunSeed;
 
 private:
     platform::World* _world;

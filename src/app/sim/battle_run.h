@@ -36,8 +36,9 @@ struct BattleOutcome {
 /// scratch folder of its own.
 class BattleRun {
 public:
+    /// With a `replayFolder`, the battle's replay is written there (`ReplayFolder::SimFile`).
     static BattleOutcome Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
-                              double maxGameSeconds);
+                              double maxGameSeconds, const std::string& replayFolder = {});
 
     /// "aimer" or "random".
     static std::string BotName(Bot::Kind bot);
