@@ -89,10 +89,10 @@ int RunReplay(AppServices& services) {
         std::cerr << "siegeball replay: " << e.what() << "\n";
         return 2;
     }
-    const std::string digest = replay::ContentDigest::Of(services.ContentRoot());
-    if (recorded.contentDigest != digest) {
-        std::cerr << "siegeball replay: " << o.file << " was recorded with other content (digest "
-                  << recorded.contentDigest << "; this game's content is " << digest << ")"
+    try {
+        replay::ReplayFile::CheckContent(recorded, o.file, replay::ContentDigest::Of(services.ContentRoot()));
+    } catch (const replay::ReplayFileError& e) {
+        std::cerr << "siegeball replay: " << e.what()
                   << (o.force ? "; playing it anyway (--force)" : "; --force plays it anyway") << "\n";
         if (!o.force) return 2;
     }

@@ -279,4 +279,11 @@ Replay ReplayFile::Read(const std::filesystem::path& path) {
     return Parse(text, name);
 }
 
+void ReplayFile::CheckContent(const Replay& replay, const std::string& name,
+                              const std::string& contentDigest) {
+    if (replay.contentDigest == contentDigest) return;
+    throw ReplayFileError(name + ": recorded with other content (digest " + replay.contentDigest +
+                          "; this game's content is " + contentDigest + ")");
+}
+
 }  // namespace app::replay

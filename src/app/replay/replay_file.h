@@ -27,6 +27,9 @@ public:
     static void Write(const std::filesystem::path& path, const Replay& replay);
     /// Reads a file; throws `ReplayFileError`.
     static Replay Read(const std::filesystem::path& path);
+    /// Throws `ReplayFileError` naming both digests when `replay` (read from `name`) was
+    /// recorded with content other than that of digest `contentDigest`.
+    static void CheckContent(const Replay& replay, const std::string& name, const std::string& contentDigest);
 };
 
 }  // namespace app::replay
