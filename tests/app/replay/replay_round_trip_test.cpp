@@ -1,4 +1,7 @@
 #include <fcntl.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -39,6 +42,18 @@ using testsupport::SiegeballProcess;
 using testsupport::TempDir;
 
 const std::filesystem::path kContent = SIEGEBALL_SOURCE_ASSETS;
+
+/// Allocations made while this lives are not reported as leaks (under LeakSanitizer).
+struct LeakCheckPaused {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckPaused() {
+        __lsan_disable();
+    }
+    ~LeakCheckPaused() {
+        __lsan_enable();
+    }
+#endif
+};
 
 /// One headless battle of `sim`, level 1 with seed 3, and the replay it wrote: made once for
 /// the tests that play it again or change it.
@@ -160,6 +175,11 @@ struct RecordedGame {
 
 TEST(ReplayWindow, RecordedInA540x960WindowItPlaysTheSameAt1280x720DrawnAndHeadless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The GL driver behind an SDL window keeps a few allocations until exit from code that has
+    // no module name (llvmpipe's compiled code), which no suppression can name: leaks are not
+    // looked for in what is allocated while the windows live. The game's own code is checked
+    // for leaks by the headless tests of the same battles.
+    const LeakCheckPaused leakCheckPaused;
     Replay recorded;
     {
         platform::WindowOptions window;
