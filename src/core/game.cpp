@@ -28,6 +28,7 @@
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/haptics_player.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 
 namespace Core {
@@ -155,6 +156,7 @@ void Game::StartBattleAfresh() {
     _battleSeed = BattleSeed(*environment->RunSeed, _battlesStarted++);
     _world.Random().Seed(_battleSeed);
     _world.Time().RestartFixedSteps();
+    _world.Service<platform::PhysicsWorld>().RestartCollisionState();
 }
 
 const LevelEnviroment::LevelDependencies& Game::CurrentLevelDependencies() const {

@@ -31,8 +31,8 @@ std::filesystem::path ReplayFolder::NewFile(const std::filesystem::path& folder,
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     char name[160];
-    std::snprintf(name, sizeof name, "%s-%d-%02d-level-%02d-seed-%llu%s", stamp, static_cast<int>(::getpid()),
-                  ++count, replay.level, static_cast<unsigned long long>(replay.seed), kExtension);
+    std::snprintf(name, sizeof name, "%s-%d-%02d-level-%02d%s", stamp, static_cast<int>(::getpid()), ++count,
+                  replay.level, kExtension);
     return folder / name;
 }
 

@@ -15,8 +15,9 @@ public:
 
     /// `$XDG_STATE_HOME/siegeball/replays`.
     static std::filesystem::path Default();
-    /// A new file in `folder` for a battle played now: the date and time, a number counting
-    /// up in this process, the level and the seed, so that names sort from the oldest.
+    /// A new file in `folder` for a battle played now: the date and time (UTC), the process, a
+    /// number counting up in it and the level, so that names sort from the oldest and fit on
+    /// the end screen (the seed is in the file).
     static std::filesystem::path NewFile(const std::filesystem::path& folder, const Replay& replay);
     /// `folder/level-LL-seed-S.replay`, as `sim --save-replays` names its battles.
     static std::filesystem::path SimFile(const std::filesystem::path& folder, const Replay& replay);

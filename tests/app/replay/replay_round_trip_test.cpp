@@ -21,11 +21,14 @@
 #include "app/siegeball_process.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
+#include "core/ui/screens/fail/ui_fail_screen.h"
+#include "core/ui/screens/win/ui_win_screen.h"
 #include "platform/input/window_app.h"
 #include "platform/scene/world.h"
 #include "platform/services/analytics_client.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/temp_dir.h"
+#include "platform/time/headless_app.h"
 
 namespace {
 
@@ -211,6 +214,30 @@ TEST(ReplayWindow, RecordedInA540x960WindowItPlaysTheSameAt1280x720DrawnAndHeadl
     EXPECT_EQ(drawn.hash, recorded.end.hash);
     EXPECT_EQ(drawn.hash, headless.hash);
     EXPECT_EQ(drawn.outcome, "won");
+}
+
+TEST(ReplayRecorder, ALaterBattleOfARunPlaysAgainOnItsOwnInAFreshWorld) {
+    platform::HeadlessApp app;
+    platform::World& world = app.GetWorld();
+    RecordedGame game(world, 1, 1);
+    ASSERT_TRUE(app.RunUntil([&] { return !game.replays.empty(); }, 60 * 600));
+    // On from the end screen: the next level (a win) or the same again (a loss).
+    if (auto* win = world.FindObjectOfType<Core::UI::Screens::Win::UIWinScreen>())
+        win->NextLevelPressed.Raise();
+    if (auto* fail = world.FindObjectOfType<Core::UI::Screens::Fail::UIFailScreen>())
+        fail->RestartPressed.Raise();
+    // Forty seconds into the second battle: its first throws and volleys.
+    ASSERT_TRUE(app.RunUntil(
+        [&] { return game.recorder->Current() && game.recorder->Current()->trail.size() >= 40; }, 60 * 120));
+    game.recorder->Finish("stuck");
+    ASSERT_EQ(game.replays.size(), 2u);
+    const Replay& second = game.replays[1];
+    EXPECT_EQ(second.level, 2) << "level 1, seed 1 is won";
+    EXPECT_NE(second.seed, game.replays[0].seed) << "each battle of a run has a seed of its own";
+    EXPECT_EQ(second.outcome, "stuck");
+    const ReplayResult again = ReplayRun::Headless(kContent, second);
+    EXPECT_TRUE(again.matched) << "went differently at " << again.divergedAt;
+    EXPECT_EQ(again.hash, second.end.hash);
 }
 
 }  // namespace
