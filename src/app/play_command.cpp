@@ -1,17 +1,23 @@
 #include "app/play_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/battle_progress.h"
 #include "app/game_session.h"
+#include "app/option_checks.h"
 #include "app/play_timing.h"
+#include "app/realtime_pacer.h"
 #include "app/replay/battle_state_hash.h"
 #include "app/replay/play_replays.h"
 #include "app/replay/replay_folder.h"
@@ -19,6 +25,8 @@
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
+#include "app/stop_signals.h"
+#include "platform/audio/audio_service.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
@@ -39,6 +47,8 @@ struct PlayOptions {
     long frames = 0;
     std::string fontDir;
     bool timing = false;
+    bool realtime = false;
+    bool mute = false;
     bool noReplays = false;
 };
 
@@ -52,16 +62,16 @@ void AddTo(CLI::App& command) {
     o = {};  // a new parse starts from the defaults, not from the last one's values
     command
         .add_option("--window", o.window, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string()
-                                         : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
-        });
+        ->check(OptionChecks::Size());
     command.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     command
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(OptionChecks::WholeNumber(0, std::numeric_limits<long>::max()));
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+    command.add_flag("--mute", o.mute, "Play without sound (no sound device is opened)");
+    command.add_flag("--realtime", o.realtime,
+                     "Without a display: run the frames at the pace of real time, as the window does, "
+                     "so that the sound comes out as a player would hear it");
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
                      "frame times at the end");
@@ -102,22 +112,36 @@ private:
 
 /// A headless battle that has not ended after this much game time is given up.
 constexpr double kHeadlessGameSeconds = 1800.0;
+/// The longest the last sounds of a real-time headless run are let ring out after it ends.
+constexpr double kRingOutSeconds = 3.0;
+
+/// Turns the world's sound on, unless `--mute`; the device opens with the first sound.
+platform::AudioService& StartSound(platform::World& world, bool mute) {
+    platform::AudioService& audio = world.Service<platform::AudioService>();
+    audio.SetMuted(mute);
+    audio.SetOutputEnabled(true);
+    return audio;
+}
+
+/// Lets the sounds still playing end (the win stinger after the last frame), up to a limit.
+void RingOut(const platform::AudioService& audio) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRingOutSeconds);
+    while (audio.PlayingCount() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
 /// Without a display: the same game, headless, from the saved level (or `--level`), with the
 /// aimer bot playing the player's side through pointer events, and the battle told on stdout
 /// until it ends. Nothing is pressed on the end screens, so nothing is saved.
-int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
-                 long maxFrames) {
-    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, const PlayOptions& play) {
+    const long maxFrames = play.frames;
+    // SIGINT and SIGTERM end the run as closing the window ends the windowed one; in place
+    // before the first line is printed, so that whoever reads it may stop the run.
+    const StopSignals stop;
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
     services.Prepare(world);
-    try {
-        readAhead.HandTo(world);
-    } catch (const std::exception& e) {
-        std::cerr << "siegeball play: " << e.what() << "\n";
-        return 1;
-    }
+    readAhead.HandTo(world);
     const AppOptions& options = services.Options();
     std::cout << "headless: level " << services.StartLevel() + 1 << " ("
               << (options.level >= 0 ? "--level " + std::to_string(options.level)
@@ -129,6 +153,7 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     world.CreateObjectIn(world.GameScene(), "Bot")
         .AddComponent<sim::Bot>()
         .Initialize(sim::Bot::Kind::Aimer, services.Seed());
+    platform::AudioService& audio = StartSound(world, play.mute);
     std::filesystem::path replayFile;
     replay::PlayReplays::Setup replays;
     replays.origin = "play-headless";
@@ -137,11 +162,13 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     replays.written = [&replayFile](const std::filesystem::path& file) { replayFile = file; };
     const std::unique_ptr<replay::ReplayRecorder> recorder = Replays(world, services, std::move(replays));
     BattleProgress progress(world, std::cout);
+    RealtimePacer pacer(play.realtime);
     long frames = 0;
     while (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames) &&
-           world.Time().time < kHeadlessGameSeconds) {
+           world.Time().time < kHeadlessGameSeconds && StopSignals::Received() == 0) {
         app.Step(1);
         ++frames;
+        pacer.FrameDone();
         if (!session.Failure().empty()) {
             std::cerr << "siegeball play: " << session.Failure() << "\n";
             return 1;
@@ -151,35 +178,37 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     // A battle stopped before its end is kept as far as it went.
     if (recorder && recorder->Current()) recorder->Finish("stuck");
     std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
-    const bool stuck = !progress.Ended() && (maxFrames <= 0 || frames < maxFrames);
-    if (stuck) {
+    int status = 0;
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        std::printf("; stopped by signal %d (%s)", signal, strsignal(signal));
+    } else if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
         std::printf("; the battle has not ended after %.0f s of game time (%s phase)", kHeadlessGameSeconds,
-                    sim::BattleRun::PhaseOf(sim::Bot::CameraState(world)).c_str());
+                    sim::BattleRun::PhaseOf(world).c_str());
+        status = 1;
     }
     std::printf("\n");
     if (!replayFile.empty()) std::printf("t=%7.2fs  replay: %s\n", world.Time().time, replayFile.c_str());
     std::printf("t=%7.2fs  hash %s\n", world.Time().time, replay::BattleStateHash::Of(world).c_str());
-    return stuck ? 1 : 0;
+    std::fflush(stdout);
+    if (play.realtime) RingOut(audio);
+    return status;
+}
+
+/// As `PlayHeadlessGame`, saying first why there is no window; what the engine throws (a
+/// content root that is no folder, the reading ahead) ends the run as it ends the window's.
+int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
+                 const PlayOptions& play) {
+    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+    try {
+        return PlayHeadlessGame(services, readAhead, play);
+    } catch (const std::exception& e) {
+        std::cout << std::flush;
+        std::cerr << "siegeball play: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
-    try {
-        std::size_t usedW = 0, usedH = 0;
-        const int w = std::stoi(text.substr(0, x), &usedW);
-        const int h = std::stoi(text.substr(x + 1), &usedH);
-        if (usedW != x || usedH != text.size() - x - 1 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-            return false;
-        width = w;
-        height = h;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 void AddPlayOptions(CLI::App& command) {
     AddTo(command);
@@ -194,13 +223,13 @@ int RunPlay(AppServices& services) {
     StartUpReadAhead readAhead(services.ContentRoot(), services.StartLevel());
     // Kept while the window lives: SDL's video is started once, not once to look and once to open.
     const platform::DisplayProbe display;
-    if (!display.Available()) return PlayHeadless(services, readAhead, display.Reason(), play.frames);
+    if (!display.Available()) return PlayHeadless(services, readAhead, display.Reason(), play);
     // SDL's dummy driver opens no window and has no OpenGL: asked for, it means "no display".
     if (const char* driver = std::getenv("SDL_VIDEODRIVER");
         driver != nullptr && std::string(driver) == "dummy")
-        return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
+        return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play);
     platform::WindowOptions window;
-    ParseSize(play.window, window.width, window.height);
+    OptionChecks::ParseSize(play.window, window.width, window.height);
     window.fullscreen = play.fullscreen;
     platform::RendererSettings renderer;
     renderer.contentRoot = services.ContentRoot().string();
@@ -216,6 +245,7 @@ int RunPlay(AppServices& services) {
         services.Prepare(world);
         readAhead.HandTo(world);
         if (timing) timing->Step("content read ahead handed over");
+        StartSound(world, play.mute);
         platform::SdlHapticsPlayer haptics;
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/option_checks.h"
 #include "app/play_command.h"
 #include "app/replay/content_digest.h"
 #include "app/replay/replay_file.h"
@@ -71,10 +72,7 @@ void AddReplayOptions(CLI::App& command) {
     command.add_flag("--force", o.force, "Play a replay recorded with other content");
     command.add_flag("--paused", o.paused, "In the window: start paused (Space goes on)");
     command.add_option("--window", o.window, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string() : "expected WIDTHxHEIGHT, got '" + text + "'";
-        });
+        ->check(OptionChecks::Size());
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
 }
 
@@ -113,7 +111,7 @@ int RunReplay(AppServices& services) {
         result = replay::ReplayRun::Headless(services.ContentRoot(), recorded);
     } else {
         replay::ReplayRun::WindowSetup setup;
-        ParseSize(o.window, setup.window.width, setup.window.height);
+        OptionChecks::ParseSize(o.window, setup.window.width, setup.window.height);
         setup.window.title = "Siegeball replay: level " + std::to_string(recorded.level);
         setup.fontDirectory = o.fontDir;
         setup.speed = o.speed;

@@ -16,6 +16,7 @@
 #include "core/level_switch/level_progress.h"
 #include "core/level_switch/level_switcher.h"
 #include "core/saving/level_saver.h"
+#include "core/sounds/game_sound_player.h"
 #include "core/teams/i_team.h"
 #include "core/teams/team_factory.h"
 #include "core/ui/screens/fail/ui_fail_screen.h"
@@ -73,6 +74,7 @@ void Game::Listen(platform::Event<>& event, void (Game::*handler)()) {
 
 void Game::Start() {
     _world.Time().targetFrameRate = kFrameRate;
+    Sounds::GameSoundPlayer::Of(_world).Preload();
     LevelSwitch::LevelSwitcher& switcher = _gameDependencies.LevelSwitcher;
     // A saved index that names no level (the list may have shrunk) starts the first level.
     if (_startLevel >= 0) {
@@ -138,6 +140,9 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
         });
     _attackInputAppliedToken = battle.AttackInputApplied.Subscribe([this] { OnBattleAttackInputApplied(); });
     _attackDoneToken = battle.AttackDone.Subscribe([this] { OnBattleAttackDone(); });
+    Debugging::DebugScreen& debugScreen = _gameDependencies.DebugScreen;
+    _phaseChangedToken = battle.PhaseChanged.Subscribe(
+        [&debugScreen](BattleSystem::BattlePhase phase) { debugScreen.ShowBattlePhase(ToString(phase)); });
     battle.Start();
 }
 
@@ -227,12 +232,19 @@ void Game::UnsubscribeFromBattle() {
     _battleEndToken = _attackStartToken = _attackInputAppliedToken = _attackDoneToken = 0;
 }
 
+void Game::StopShowingPhase() {
+    if (_battle != nullptr) _battle->PhaseChanged.Unsubscribe(_phaseChangedToken);
+    _phaseChangedToken = 0;
+    _gameDependencies.DebugScreen.ShowBattlePhase("");
+}
+
 void Game::OnPlayerWin() {
     Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::Instance.Get();
     if (analytics == nullptr) throw platform::NullReferenceError();
     analytics->OnLevelFinished(_currentLevelIndex, 0);
     _gameDependencies.UIScreens.GetScreen<UIWinScreen>().ShowOne();
     if (_haptics != nullptr) _haptics->PlayConstant(0.1f, 1.0f, 0.1f);
+    Sounds::GameSoundPlayer::Of(_world).BattleWon();
 }
 
 void Game::OnPlayerLose() {
@@ -241,6 +253,7 @@ void Game::OnPlayerLose() {
     analytics->OnLevelFailed(_currentLevelIndex, "out_of_health", 0);
     _gameDependencies.UIScreens.GetScreen<UIFailScreen>().ShowOne();
     if (_haptics != nullptr) _haptics->PlayConstant(0.2f, 0.2f, 0.2f);
+    Sounds::GameSoundPlayer::Of(_world).BattleLost();
 }
 
 void Game::OnRestartPressed() {
@@ -248,8 +261,7 @@ void Game::OnRestartPressed() {
     if (analytics == nullptr) throw platform::NullReferenceError();
     analytics->OnLevelRestarted(_currentLevelIndex);
     platform::Log::Info("Restart Pressed");
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
-    CleanupLevel();
+    ChangeLevel(_currentLevelIndex);
 }
 
 void Game::OnNextLevelPressed() {
@@ -258,15 +270,32 @@ void Game::OnNextLevelPressed() {
     const int newIndex = next < _gameDependencies.LevelSwitcher.LevelsCount() ? next : 0;
     _currentLevelIndex = newIndex;
     _gameDependencies.LevelSaver.Save(newIndex);
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
-    CleanupLevel();
+    ChangeLevel(_currentLevelIndex);
 }
 
 void Game::OnSavingResetPressed() {
     // Forgetting the progress also takes the player back to the first level at once.
     LevelSwitch::LevelProgress(_gameDependencies.LevelSaver).OnSavingResetPressed();
     _currentLevelIndex = 0;
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
+    ChangeLevel(_currentLevelIndex);
+}
+
+void Game::ChangeLevel(int index) {
+    if (!_isStarted) {
+        platform::Log::Warning("The game has not started: no level to leave for level " +
+                               std::to_string(index));
+        return;
+    }
+    LevelSwitch::LevelSwitcher& switcher = _gameDependencies.LevelSwitcher;
+    if (index < 0 || index >= switcher.LevelsCount()) {
+        platform::Log::Warning("There is no level " + std::to_string(index) + " to go to (there are " +
+                               std::to_string(switcher.LevelsCount()) + "); staying on this one");
+        return;
+    }
+    _currentLevelIndex = index;
+    // The loading screen comes up first; the battle is stopped before the new level can
+    // arrive, so nothing of it is left to reach into the next one.
+    switcher.LoadLevelByIndex(index);
     CleanupLevel();
 }
 
@@ -282,6 +311,7 @@ void Game::CleanupLevel() {
     }
     // A stopped battle has nothing more to say to the controller.
     UnsubscribeFromBattle();
+    StopShowingPhase();
     if (_battle != nullptr) _battle->Stop();
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/version.h"
 #include "platform/storage/xdg_directories.h"
 
 namespace app::replay {
@@ -57,11 +58,7 @@ void ReplayFolder::Prune(const std::filesystem::path& folder, int keep) {
 }
 
 std::string ReplayFolder::GameVersion() {
-#ifdef SIEGEBALL_VERSION
-    return SIEGEBALL_VERSION;
-#else
-    return "unknown";
-#endif
+    return Version::Number();
 }
 
 }  // namespace app::replay

@@ -65,7 +65,7 @@ protected:
     static void SetUpTestSuite() {
         folder_ = new TempDir;
         outcome_ =
-            BattleRun::Play(kContent.string(), 1, 3, Bot::Kind::Aimer, 1800.0, folder_->Path().string());
+            BattleRun::Play(kContent.string(), 1, 3, Bot::Kind::Aimer, 1800.0, {}, folder_->Path().string());
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -98,16 +98,33 @@ TEST_F(SimReplay, PlaysAgainToTheHashSimPrinted) {
     EXPECT_EQ(again.outcome, "won");
 }
 
-TEST_F(SimReplay, AShotLetGoATickLaterIsFoundWithTheTimeItWentDifferently) {
-    Replay replay = ReplayFile::Read(File());
-    auto shot = std::find_if(replay.steps.begin(), replay.steps.end(), [](const Replay::Step& step) {
-        return !step.timeScale && step.input.kind == PlayerInput::Kind::AimUp;
-    });
-    ASSERT_NE(shot, replay.steps.end());
-    ++shot->tick;
-    const double movedAt = static_cast<double>(shot->tick) / Replay::kTicksPerSecond;
-    const ReplayResult moved = ReplayRun::Headless(kContent, replay);
-    EXPECT_FALSE(moved.matched);
+TEST_F(SimReplay, AShotLetGoATickApartIsFoundWithTheTimeItWentDifferently) {
+    const Replay recorded = ReplayFile::Read(File());
+    const auto firstShot = [](Replay& replay) {
+        return std::find_if(replay.steps.begin(), replay.steps.end(), [](const Replay::Step& step) {
+            return !step.timeScale && step.input.kind == PlayerInput::Kind::AimUp;
+        });
+    };
+    // A physics step lasts two ticks: let go a tick earlier or a tick later, one of the two
+    // falls in another step and the volley flies otherwise; the other may change nothing.
+    // The file keeps its lines in tick order, so the release moves with the tick's other steps.
+    Replay replay;
+    ReplayResult moved;
+    double movedAt = 0.0;
+    for (const int shift : {1, -1}) {
+        replay = recorded;
+        auto shot = firstShot(replay);
+        ASSERT_NE(shot, replay.steps.end());
+        // The release and the last move before it, which the aim takes in the same tick.
+        const long release = shot->tick;
+        for (Replay::Step& step : replay.steps) {
+            if (step.tick == release) step.tick += shift;
+        }
+        movedAt = static_cast<double>(release + shift) / Replay::kTicksPerSecond;
+        moved = ReplayRun::Headless(kContent, replay);
+        if (!moved.matched) break;
+    }
+    ASSERT_FALSE(moved.matched) << "neither shot one tick apart changed the battle";
     // The first trail hash after the shot that differs: at most a few seconds of volley later.
     EXPECT_GE(moved.divergedAt, movedAt);
     EXPECT_LE(moved.divergedAt, replay.end.seconds);

@@ -45,6 +45,8 @@ void PlayerBastionShootSlingshotInput::Initialize(platform::Ref<platform::Camera
 void PlayerBastionShootSlingshotInput::Enable(ShootResultCallback shootResult, Bastions::IBastion& bastion,
                                               Bastions::IBastion& attackBastion) {
     _onShootResult = std::move(shootResult);
+    // The kept aim was taken from another bastion (another battle): a tap must not repeat it.
+    if (_bastion.Get() != &bastion) _hasAimed = false;
     _bastion.Reset(&bastion);
     _enemyBastion.Reset(&attackBastion);
     GetObject().SetActive(true);
@@ -100,9 +102,12 @@ void PlayerBastionShootSlingshotInput::OnPointerUp(const platform::PointerEventD
 
 void PlayerBastionShootSlingshotInput::PressAt(platform::Vec2 point) {
     GetWorld().Service<Replays::PlayerInputChannel>().Raise({Replays::PlayerInput::Kind::AimDown, point});
+    const Bastions::IBastion* bastion = _bastion.Get();
+    // No bastion to aim from: the battle that enabled the input is gone.
+    if (bastion == nullptr) return;
     _isHolded = true;
     _firstTouchPosition = point;
-    const platform::Vec3 pin = _bastion->GetBastionAttackPoint();
+    const platform::Vec3 pin = bastion->GetBastionAttackPoint();
     _pinPosition = {pin.x, pin.y};
 }
 
@@ -124,6 +129,7 @@ void PlayerBastionShootSlingshotInput::MoveTo(platform::Vec2 point) {
     }
     _worldTouchPosition = w;
     _offsetPosition = _pinPosition + delta * _sensitivity;
+    _hasAimed = true;
     RedrawTrajectoryLine();
 }
 
@@ -134,7 +140,9 @@ void PlayerBastionShootSlingshotInput::Release() {
 }
 
 void PlayerBastionShootSlingshotInput::OnPullingDone() {
-    if (!_onShootResult) return;
+    // A tap repeats the last shot; before any drag there is none, and the stored offset would
+    // be the world's origin: a full-power shot into whatever lies that way.
+    if (!_onShootResult || !_hasAimed) return;
     // Copied first: the battle's callback disables this input, which drops the stored one.
     ShootResultCallback report = _onShootResult;
     report(BastionShootSlingshotResult(_pinPosition, _offsetPosition));
