@@ -114,9 +114,11 @@ void PhysicsWorld::RestartCollisionState() {
     };
     std::vector<Entry> entries;
     for (RigidBody* b : bodies_) {
-        if (!b->inBullet_ || b->body_ == nullptr || b->body_->getBroadphaseHandle() == nullptr) continue;
-        const btBroadphaseProxy& proxy = *b->body_->getBroadphaseHandle();
-        entries.push_back({b->body_.get(), proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask});
+        const BodyRecord& record = b->Record();
+        if (!record.inBullet || record.bullet == nullptr || record.bullet->getBroadphaseHandle() == nullptr)
+            continue;
+        const btBroadphaseProxy& proxy = *record.bullet->getBroadphaseHandle();
+        entries.push_back({record.bullet.get(), proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask});
     }
     for (Collider* c : colliders_) {
         if (!c->inBullet_ || c->standalone_ == nullptr || c->standalone_->getBroadphaseHandle() == nullptr)
