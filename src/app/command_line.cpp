@@ -10,6 +10,7 @@
 #include "app/content_root.h"
 #include "app/option_checks.h"
 #include "app/play_command.h"
+#include "app/replay_command.h"
 #include "app/screenshot_command.h"
 #include "app/sim_command.h"
 #include "app/validate_command.h"
@@ -55,11 +56,15 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* validate =
         cli.add_subcommand("validate", "Load and check all content; exit status 1 on any fault");
     CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a level offscreen to a PNG");
-    for (CLI::App* sub : {play, sim, validate, screenshot}) sub->fallthrough();
+    CLI::App* replay = cli.add_subcommand(
+        "replay",
+        "Play a recorded battle again, in the window or headless; exit status 1 if it goes differently");
+    for (CLI::App* sub : {play, sim, validate, screenshot, replay}) sub->fallthrough();
     AddPlayOptions(*play);
     AddSimOptions(*sim);
     AddValidateOptions(*validate);
     AddScreenshotOptions(*screenshot);
+    AddReplayOptions(*replay);
 
     CLI11_PARSE(cli, argc, argv);
     platform::Log::SetLevel(options.logLevel);
@@ -81,6 +86,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (validate->parsed()) return RunValidate(services);
     if (screenshot->parsed()) return RunScreenshot(services);
+    if (replay->parsed()) return RunReplay(services);
     return RunPlay(services);
 }
 

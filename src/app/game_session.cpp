@@ -18,6 +18,8 @@ GameSession::GameSession(platform::World& world, const std::filesystem::path& co
     environment.Analytics = &analytics;
     environment.Haptics = haptics;
     environment.StartLevel = startLevel;
+    // Every battle starts afresh from the run's seed: a battle can be played again on its own.
+    environment.RunSeed = world.Random().SeedValue();
     auto& content = world.Service<platform::ContentLoader>();
     // A library already on this root is kept, with what it has read (ahead) so far.
     if (!content.UsesRoot(contentRoot)) content.SetContentRoot(contentRoot);

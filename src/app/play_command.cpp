@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +18,10 @@
 #include "app/option_checks.h"
 #include "app/play_timing.h"
 #include "app/realtime_pacer.h"
+#include "app/replay/battle_state_hash.h"
+#include "app/replay/play_replays.h"
+#include "app/replay/replay_folder.h"
+#include "app/replay/replay_recorder.h"
 #include "app/settings_binding.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
@@ -51,6 +57,7 @@ struct PlayOptions {
     bool realtime = false;
     bool mute = false;
     bool debug = false;
+    bool noReplays = false;
 };
 
 PlayOptions& Options() {
@@ -80,6 +87,17 @@ void AddTo(CLI::App& command) {
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
                      "frame times at the end");
+    command.add_flag(
+        "--no-replays", o.noReplays,
+        "Keep no replays (by default every battle's is written to $XDG_STATE_HOME/siegeball/replays)");
+}
+
+/// The recorder of the run's replays; none with --no-replays.
+std::unique_ptr<replay::ReplayRecorder> Replays(platform::World& world, const AppServices& services,
+                                                replay::PlayReplays::Setup setup) {
+    if (Options().noReplays) return nullptr;
+    setup.folder = replay::ReplayFolder::Default();
+    return replay::PlayReplays::Recorder(world, services.ContentRoot(), std::move(setup));
 }
 
 /// Runs frames like `WindowApp::Run`, telling `timing` of each.
@@ -137,6 +155,13 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, const P
         .AddComponent<sim::Bot>()
         .Initialize(sim::Bot::Kind::Aimer, services.Seed());
     platform::AudioService& audio = StartSound(world, play.mute);
+    std::filesystem::path replayFile;
+    replay::PlayReplays::Setup replays;
+    replays.origin = "play-headless";
+    replays.window = "headless";
+    replays.note = false;
+    replays.written = [&replayFile](const std::filesystem::path& file) { replayFile = file; };
+    const std::unique_ptr<replay::ReplayRecorder> recorder = Replays(world, services, std::move(replays));
     BattleProgress progress(world, std::cout);
     RealtimePacer pacer(play.realtime);
     long frames = 0;
@@ -151,20 +176,23 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, const P
         }
         progress.Update();
     }
+    // A battle stopped before its end is kept as far as it went.
+    if (recorder && recorder->Current()) recorder->Finish("stuck");
     std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
+    int status = 0;
     if (const int signal = StopSignals::Received(); signal != 0) {
-        std::printf("; stopped by signal %d (%s)\n", signal, strsignal(signal));
-        return 0;
-    }
-    if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
-        std::printf("; the battle has not ended after %.0f s of game time (%s phase)\n", kHeadlessGameSeconds,
+        std::printf("; stopped by signal %d (%s)", signal, strsignal(signal));
+    } else if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
+        std::printf("; the battle has not ended after %.0f s of game time (%s phase)", kHeadlessGameSeconds,
                     sim::BattleRun::PhaseOf(world).c_str());
-        return 1;
+        status = 1;
     }
     std::printf("\n");
+    if (!replayFile.empty()) std::printf("t=%7.2fs  replay: %s\n", world.Time().time, replayFile.c_str());
+    std::printf("t=%7.2fs  hash %s\n", world.Time().time, replay::BattleStateHash::Of(world).c_str());
     std::fflush(stdout);
     if (play.realtime) RingOut(audio);
-    return 0;
+    return status;
 }
 
 /// As `PlayHeadlessGame`, saying first why there is no window; what the engine throws (a
@@ -241,12 +269,18 @@ int RunPlay(AppServices& services) {
         environment.Settings = &settings;
         environment.Quit = [&app] { app.Quit(); };
         world.CreateObjectIn(world.GameScene(), "PointerCursor").AddComponent<platform::PointerCursor>();
+        replay::PlayReplays::Setup replays;
+        replays.origin = "play";
+        replays.window = play.window;
+        const std::unique_ptr<replay::ReplayRecorder> recorder = Replays(world, services, std::move(replays));
         if (timing) {
             timing->Step("scene built");
             RunTimed(app, play.frames, *timing);
         } else {
             app.Run(play.frames);
         }
+        // A battle the window was closed on is kept as far as it went.
+        if (recorder && recorder->Current()) recorder->Finish("abandoned");
         if (!session.Failure().empty()) {
             std::cerr << "siegeball play: " << session.Failure() << "\n";
             return 1;

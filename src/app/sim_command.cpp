@@ -37,6 +37,7 @@ struct SimOptions {
     double maxGameSeconds = 1800.0;
     bool inProcess = false;
     std::string memoryLog;
+    std::string saveReplays;
 };
 
 SimOptions& Options() {
@@ -118,6 +119,8 @@ void AddSimOptions(CLI::App& command) {
     command.add_option("--memory-log", o.memoryLog,
                        "With --in-process: a JSON line per battle with its process's resident memory and "
                        "heap right after it");
+    command.add_option("--save-replays", o.saveReplays,
+                       "Write each battle's replay into this folder, named level-LL-seed-S.replay");
 }
 
 int RunSim(AppServices& services) {
@@ -151,7 +154,9 @@ int RunSim(AppServices& services) {
     const auto play = [&](int index) {
         std::uint64_t seed = 0;
         const int level = battle(index, seed);
-        return sim::BattleRun::Play(root.string(), level, seed, bot, sim.maxGameSeconds).ToJson() + "\n";
+        return sim::BattleRun::Play(root.string(), level, seed, bot, sim.maxGameSeconds, {}, sim.saveReplays)
+                   .ToJson() +
+               "\n";
     };
     const auto failure = [&](int index, const std::string& reason) {
         sim::BattleOutcome failed;

@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include "core/game_environment.h"
+
 #include <string>
 #include <utility>
 
@@ -28,6 +30,7 @@
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/haptics_player.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 
 namespace Core {
@@ -128,6 +131,7 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
     _currentLevel = dynamic_cast<LevelEnviroment::Level*>(level);
     UnsubscribeFromBattle();
     _isBattleOver = false;
+    StartBattleAfresh();
     _battle = CreateBattle();
     BattleSystem::Battle& battle = *_battle;
     _battleEndToken =
@@ -142,6 +146,24 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
     _phaseChangedToken = battle.PhaseChanged.Subscribe(
         [&debugScreen](BattleSystem::BattlePhase phase) { debugScreen.ShowBattlePhase(ToString(phase)); });
     battle.Start();
+}
+
+std::uint64_t Game::BattleSeed(std::uint64_t runSeed, int index) {
+    if (index == 0) return runSeed;
+    // splitmix64 of the run's seed and the battle's number.
+    std::uint64_t z = runSeed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void Game::StartBattleAfresh() {
+    const GameEnvironment* environment = _world.FindService<GameEnvironment>();
+    if (environment == nullptr || !environment->RunSeed) return;
+    _battleSeed = BattleSeed(*environment->RunSeed, _battlesStarted++);
+    _world.Random().Seed(_battleSeed);
+    _world.Time().RestartFixedSteps();
+    _world.Service<platform::PhysicsWorld>().RestartCollisionState();
 }
 
 const LevelEnviroment::LevelDependencies& Game::CurrentLevelDependencies() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/battle_system/battle.h"
@@ -80,6 +81,12 @@ public:
     const std::shared_ptr<Teams::ITeam>& CurrentEnemyTeam() const { return _currentEnemyTeam; }
     /// Whether the current battle has ended (the win or the fail screen is up).
     bool IsBattleOver() const { return _isBattleOver; }
+    /// The seed the current battle started from (see `GameEnvironment::RunSeed`); 0 when the
+    /// run has none.
+    std::uint64_t CurrentBattleSeed() const { return _battleSeed; }
+    /// The seed of the run's battle number `index` (0 is the first): the run's seed itself for
+    /// the first, then seeds drawn from it.
+    static std::uint64_t BattleSeed(std::uint64_t runSeed, int index);
 
 private:
     struct Subscription {
@@ -100,6 +107,7 @@ private:
     void OnPlayerLose();
     std::unique_ptr<BattleSystem::Battle> CreateBattle();
     void CleanupLevel();
+    void StartBattleAfresh();
     void UnsubscribeFromBattle();
     void StopShowingPhase();
     const LevelEnviroment::LevelDependencies& CurrentLevelDependencies() const;
@@ -118,6 +126,8 @@ private:
     std::shared_ptr<Teams::ITeam> _currentEnemyTeam;
     bool _isBattleOver = false;
     bool _isStarted = false;
+    int _battlesStarted = 0;
+    std::uint64_t _battleSeed = 0;
 
     std::vector<Subscription> _buttonSubscriptions;
     platform::SubscriptionToken _levelLoadedToken = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform {
 class World;
@@ -43,6 +45,12 @@ public:
     Settings::GameSettings* Settings = nullptr;
     /// Ends the run (the pause menu's quit button); none: that button does nothing.
     std::function<void()> Quit;
+    /// When set, every battle starts the world's random source afresh and its physics steps
+    /// from the battle's first frame, so that a battle's course depends only on the content,
+    /// its level, its seed and the player's input, not on what the run did before it. The
+    /// first battle of the run takes this seed, later ones seeds drawn from it
+    /// (`Game::BattleSeed`).
+    std::optional<std::uint64_t> RunSeed;
 
 private:
     platform::World* _world;

@@ -1,6 +1,9 @@
 #include "app/sim/battle_run.h"
 
 #include "app/game_session.h"
+#include "app/replay/battle_state_hash.h"
+#include "app/replay/replay_recorder.h"
+#include "app/replay/sim_replays.h"
 #include "app/sim/cached_find.h"
 
 #include <chrono>
@@ -34,50 +37,6 @@
 namespace app::sim {
 
 namespace {
-
-/// FNV-1a over the bytes of quantised values: the same state gives the same digest on every
-/// run, whatever else the process did before.
-class StateHash {
-public:
-    void Add(std::int64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            hash_ ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xFFu;
-            hash_ *= 0x100000001B3ull;
-        }
-    }
-    void Add(double value, double step) { Add(static_cast<std::int64_t>(std::llround(value / step))); }
-    std::string Hex() const {
-        char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
-        return text;
-    }
-
-private:
-    std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
-std::string FinalStateHash(platform::World& world, const Core::Game* game) {
-    StateHash hash;
-    for (const Core::Bastions::BastionBlock* block :
-         world.FindObjectsOfType<Core::Bastions::BastionBlock>()) {
-        const platform::Vec3 p = block->GetObject().Position();
-        hash.Add(p.x, 1e-3);
-        hash.Add(p.y, 1e-3);
-        hash.Add(p.z, 1e-3);
-    }
-    for (const Core::Bastions::BastionUnitSpawnpoint* slot :
-         world.FindObjectsOfType<Core::Bastions::BastionUnitSpawnpoint>()) {
-        const Core::Bastions::Warriors::IWarrior* warrior = slot->Warrior();
-        hash.Add(warrior == nullptr ? -1 : static_cast<std::int64_t>(warrior->WarriorType()));
-    }
-    const Core::LevelEnviroment::Level* level = game != nullptr ? game->CurrentLevel() : nullptr;
-    if (level != nullptr) {
-        for (const auto* bastion :
-             {level->Dependencies().PlayerBastion.Get(), level->Dependencies().EnemyBastion.Get()})
-            hash.Add(bastion != nullptr ? bastion->Health() : -1.0, 1e-4);
-    }
-    return hash.Hex();
-}
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -153,7 +112,8 @@ std::string BattleRun::PhaseOf(platform::World& world) {
 
 BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
                               double maxGameSeconds,
-                              const std::function<void(platform::World&)>& afterEachFrame) {
+                              const std::function<void(platform::World&)>& afterEachFrame,
+                              const std::string& replayFolder) {
     const auto wallStart = std::chrono::steady_clock::now();
     BattleOutcome result;
     result.level = level;
@@ -173,6 +133,8 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
     try {
         GameSession session(world, contentRoot, store, analytics, nullptr, level - 1);
         world.CreateObjectIn(world.GameScene(), "Bot").AddComponent<Bot>().Initialize(bot, seed);
+        const std::unique_ptr<replay::ReplayRecorder> recorder =
+            replay::SimReplays::Recorder(world, contentRoot, replayFolder);
         // The session's own search walks every object; the composition root stays put.
         CachedFind<Core::GameInstaller> installer;
         Core::BattleSystem::Battle* watched = nullptr;
@@ -211,8 +173,9 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         if (result.outcome.empty()) {
             result.outcome = "stuck";
             result.phase = PhaseOf(world);
+            if (recorder) recorder->Finish("stuck");
         }
-        result.hash = FinalStateHash(world, game);
+        result.hash = replay::BattleStateHash::Of(world);
     } catch (const std::exception& e) {
         result.outcome = "stuck";
         result.winner.clear();

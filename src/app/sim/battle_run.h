@@ -45,10 +45,11 @@ struct BattleOutcome {
 /// (a tool may look at the battle; it should not change it).
 class BattleRun {
 public:
-    /// `everyFrame`, when given, is called after each frame (a test's hand on the game).
+    /// With a `replayFolder`, the battle's replay is written there (`ReplayFolder::SimFile`).
     static BattleOutcome Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
                               double maxGameSeconds,
-                              const std::function<void(platform::World&)>& afterEachFrame = {});
+                              const std::function<void(platform::World&)>& afterEachFrame = {},
+                              const std::string& replayFolder = {});
 
     /// "aimer" or "random".
     static std::string BotName(Bot::Kind bot);

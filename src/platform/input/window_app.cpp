@@ -1,5 +1,7 @@
 #include "platform/input/window_app.h"
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "platform/camera/screen.h"
@@ -63,13 +65,42 @@ void WindowApp::RunFrame() {
     const std::size_t loadsBefore = loader.CompletedLoads();
     events_->Poll();
     SyncScreenSize();
-    world_.Frame(delta);
+    int ticks = tickPlan_ ? tickPlan_(delta) : TicksDue(delta);
+    // A frame that follows a scene load at once runs its tick without waiting for it to fall due.
+    if (hurry_ && ticks == 0 && !tickPlan_) {
+        ticks = 1;
+        owedSeconds_ = 0.0;
+    }
+    hurry_ = false;
+    if (ticks <= 0) renderer_->Render();
+    for (int i = 0; i < ticks; ++i) {
+        renderer_->SetDrawing(i + 1 == ticks);
+        if (beforeTick_) beforeTick_();
+        world_.Frame(kTick);
+    }
+    renderer_->SetDrawing(true);
     window_->SwapBuffers();
     lastPresented_ = Clock::now();
     // A scene asked for completes in the next frame, and one completed starts its objects in
     // the next: those frames follow at once, so that the scene shows as soon as it is built.
-    if (loader.PendingLoads() > 0 || loader.CompletedLoads() != loadsBefore) return;
+    if (loader.PendingLoads() > 0 || loader.CompletedLoads() != loadsBefore) {
+        hurry_ = true;
+        return;
+    }
     Pace(start);
+}
+
+int WindowApp::TicksDue(float realSeconds) {
+    owedSeconds_ += std::clamp(static_cast<double>(realSeconds), 0.0, 0.1);
+    // Rounded, so that a frame a little short of a tick still runs one: at 60 frames a second
+    // nearly every frame runs exactly one tick.
+    const int ticks = static_cast<int>(std::floor(owedSeconds_ / kTick + 0.5));
+    if (ticks > kMaxTicksPerFrame) {
+        owedSeconds_ = 0.0;
+        return kMaxTicksPerFrame;
+    }
+    owedSeconds_ -= ticks * static_cast<double>(kTick);
+    return ticks;
 }
 
 long WindowApp::Run(long maxFrames) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/input/window.h"
@@ -10,15 +11,21 @@
 
 namespace platform {
 
-/// Runs a world in a window: each frame reads the window's events (pointer, keys, focus),
-/// keeps the `Screen` service at the drawable size, runs `World::Frame` with the measured
-/// frame time (the world clamps it to 0.1 s), which draws through the renderer, shows the
-/// picture and paces to `World::Time().targetFrameRate` (vsync where the driver offers it,
-/// 60 frames a second without either); frames that complete a scene load, or leave one to
-/// complete in the next frame, are not held back. The game pauses while the window is
+/// Runs a world in a window: each displayed frame reads the window's events (pointer, keys,
+/// focus), keeps the `Screen` service at the drawable size, runs as many game ticks as the
+/// real time since the last frame holds (each a `World::Frame` of exactly `kTick`, as headless
+/// runs have them, so that the game's course does not depend on the frame rate; at most
+/// `kMaxTicksPerFrame`, the rest of a long frame is dropped), draws only in the last of them,
+/// shows the picture and paces to `World::Time().targetFrameRate` (vsync where the driver
+/// offers it, 60 frames a second without either); frames that complete a scene load, or leave
+/// one to complete in the next frame, are not held back. The game pauses while the window is
 /// minimised or out of focus.
 class WindowApp {
 public:
+    /// Game time of one tick: the headless frame.
+    static constexpr float kTick = 1.0f / 60.0f;
+    static constexpr int kMaxTicksPerFrame = 6;
+
     /// Opens the window and the renderer; throws `ApplicationError` when either fails.
     WindowApp(const WindowOptions& window, RendererSettings renderer = {});
     ~WindowApp();
@@ -29,6 +36,17 @@ public:
     Window& GetWindow() { return *window_; }
     Renderer& GetRenderer() { return *renderer_; }
     const WindowEvents& Events() const { return *events_; }
+    WindowEvents& Events() { return *events_; }
+
+    /// Decides how many ticks each displayed frame runs, given the real seconds since the last
+    /// frame, in place of keeping up with real time (a replay paused, stepped or sped up). With
+    /// 0 the frame draws the world as it stands.
+    void SetTickPlan(std::function<int(float realSeconds)> plan) { tickPlan_ = std::move(plan); }
+    /// Called before each tick's `World::Frame`.
+    void SetBeforeTick(std::function<void()> hook) { beforeTick_ = std::move(hook); }
+    /// The ticks that keep game time with `realSeconds` more of real time, the part of a tick
+    /// left over carried to the next frame (within half a tick either way).
+    int TicksDue(float realSeconds);
 
     /// Runs frames until the window is closed or `Quit` is called, or `maxFrames` ran (when
     /// positive); returns the number of frames run.
@@ -57,6 +75,10 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<WindowEvents> events_;
+    std::function<int(float)> tickPlan_;
+    std::function<void()> beforeTick_;
+    double owedSeconds_ = 0.0;
+    bool hurry_ = false;
     Clock::time_point lastFrame_;
     Clock::time_point lastPresented_;
     StartUpTimes startUp_;

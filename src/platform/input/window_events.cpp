@@ -95,7 +95,9 @@ void WindowEvents::Handle(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (event.key.windowID != windowId_ || event.key.repeat != 0) return;
+            if (event.key.windowID != windowId_) return;
+            if (event.type == SDL_KEYDOWN) KeyPressed.Raise(KeyFromScancode(event.key.keysym.scancode));
+            if (event.key.repeat != 0) return;
             input_.SetKey(KeyFromScancode(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
             return;
         default:

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/base/event.h"
+
 #include "platform/input/focus_pause.h"
 #include "platform/input/key.h"
 #include "platform/input/pointer_mapping.h"
@@ -29,6 +31,9 @@ public:
     void Handle(const SDL_Event& event);
 
     bool QuitRequested() const { return quit_; }
+    /// Raised for every key pressed in the window, its repeats included, as it is read (also
+    /// while no frame of the game runs).
+    Event<Key> KeyPressed;
     const FocusPause& Pause() const { return pause_; }
 
     /// The game's key for an SDL scancode; `Key::None` for keys it does not know.

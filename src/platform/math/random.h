@@ -8,9 +8,14 @@ namespace platform {
 /// Seeded random generator; the same seed gives the same sequence on every machine.
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 0) : engine_(seed) {}
+    explicit Random(std::uint64_t seed = 0) : engine_(seed), seed_(seed) {}
 
-    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    void Seed(std::uint64_t seed) {
+        engine_.seed(seed);
+        seed_ = seed;
+    }
+    /// The seed last given.
+    std::uint64_t SeedValue() const { return seed_; }
     /// Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
     /// Float in [minInclusive, maxInclusive] (either order of the bounds).
@@ -27,6 +32,7 @@ public:
 private:
     std::uint64_t Next() { return engine_(); }
     std::mt19937_64 engine_;
+    std::uint64_t seed_;
 };
 
 }  // namespace platform

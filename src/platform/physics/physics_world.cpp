@@ -106,6 +106,39 @@ void PhysicsWorld::SetSettings(const PhysicsWorldSettings& settings) {
     }
 }
 
+void PhysicsWorld::RestartCollisionState() {
+    struct Entry {
+        btCollisionObject* object;
+        int group;
+        int mask;
+    };
+    std::vector<Entry> entries;
+    for (RigidBody* b : bodies_) {
+        const BodyRecord& record = b->Record();
+        if (!record.inBullet || record.bullet == nullptr || record.bullet->getBroadphaseHandle() == nullptr)
+            continue;
+        const btBroadphaseProxy& proxy = *record.bullet->getBroadphaseHandle();
+        entries.push_back({record.bullet.get(), proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask});
+    }
+    for (Collider* c : colliders_) {
+        if (!c->inBullet_ || c->standalone_ == nullptr || c->standalone_->getBroadphaseHandle() == nullptr)
+            continue;
+        const btBroadphaseProxy& proxy = *c->standalone_->getBroadphaseHandle();
+        entries.push_back({c->standalone_.get(), proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask});
+    }
+    // Only what this world put there is known to it; anything else stays as it is.
+    if (static_cast<int>(entries.size()) != dynamics_->getNumCollisionObjects()) return;
+    for (const Entry& e : entries) dynamics_->removeCollisionObject(e.object);
+    broadphase_->resetPool(dispatcher_.get());
+    for (const Entry& e : entries) {
+        if (btRigidBody* body = btRigidBody::upcast(e.object)) {
+            dynamics_->addRigidBody(body, e.group, e.mask);
+        } else {
+            dynamics_->addCollisionObject(e.object, e.group, e.mask);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Registration
 

@@ -78,6 +78,10 @@ public:
     /// than one solver pass, a negative (or not finite) speed or time, or a kept share outside
     /// [0, 1].
     void SetSettings(const PhysicsWorldSettings& settings);
+    /// Takes every body and collider out of Bullet and puts them back in the order they were
+    /// made, with Bullet's broadphase, pairs and contact manifolds started afresh: what follows
+    /// no longer depends on the order Bullet met them in before (a battle starts so).
+    void RestartCollisionState();
 
     /// The nearest collider along the ray within `maxDistance`; false when there is none.
     /// Sees the world as of the last step plus anything added since.

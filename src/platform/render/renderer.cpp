@@ -227,6 +227,7 @@ Renderer::RenderTarget Renderer::CurrentTarget() const {
 }
 
 void Renderer::Render() {
+    if (!drawing_) return;
     const RenderTarget target = CurrentTarget();
     DrawFrame(target.framebuffer, target.width, target.height);
 }

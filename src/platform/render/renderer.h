@@ -72,6 +72,9 @@ public:
     static void PrefetchFonts(const std::string& directory = "");
 
     void Render() override;
+    /// While off, the render step draws nothing: a window that runs several game ticks in one
+    /// displayed frame draws only the last.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
 
 private:
     struct RenderTarget {
@@ -109,6 +112,7 @@ private:
     int nextFence_ = 0;
     RenderStats stats_;
     std::chrono::steady_clock::time_point lapStart_;
+    bool drawing_ = true;
 };
 
 }  // namespace platform

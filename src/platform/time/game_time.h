@@ -29,6 +29,9 @@ struct GameTime {
     int targetFrameRate = -1;
     /// Frames completed so far.
     long frameCount = 0;
+
+    /// Physics steps count again from now: the next one falls a whole step after this moment.
+    void RestartFixedSteps() { fixedTime = time; }
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "core/bastions/attack_trajectory.h"
 #include "core/bastions/i_bastion.h"
+#include "core/replays/player_input_channel.h"
 #include "platform/base/error.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/field_rules.h"
@@ -90,20 +91,38 @@ platform::LineStrip& PlayerBastionShootSlingshotInput::CreateBastionShootLine() 
     return *line;
 }
 
+bool PlayerBastionShootSlingshotInput::ScreenPointerBlocked() const {
+    return GetWorld().Service<Replays::PlayerInputChannel>().ScreenPointerBlocked();
+}
+
 void PlayerBastionShootSlingshotInput::OnPointerDown(const platform::PointerEventData& data) {
+    if (!ScreenPointerBlocked()) PressAt(ToWorldPosition(data.position));
+}
+
+void PlayerBastionShootSlingshotInput::OnPointerMove(const platform::PointerEventData& data) {
+    if (!ScreenPointerBlocked() && _isHolded) MoveTo(ToWorldPosition(data.position));
+}
+
+void PlayerBastionShootSlingshotInput::OnPointerUp(const platform::PointerEventData&) {
+    if (!ScreenPointerBlocked()) Release();
+}
+
+void PlayerBastionShootSlingshotInput::PressAt(platform::Vec2 point) {
+    GetWorld().Service<Replays::PlayerInputChannel>().Raise({Replays::PlayerInput::Kind::AimDown, point});
     const Bastions::IBastion* bastion = _bastion.Get();
     // No bastion to aim from: the battle that enabled the input is gone.
     if (bastion == nullptr) return;
     _isHolded = true;
     ToggleTutorial(false);
-    _firstTouchPosition = ToWorldPosition(data.position);
+    _firstTouchPosition = point;
     const platform::Vec3 pin = bastion->GetBastionAttackPoint();
     _pinPosition = {pin.x, pin.y};
 }
 
-void PlayerBastionShootSlingshotInput::OnPointerMove(const platform::PointerEventData& data) {
+void PlayerBastionShootSlingshotInput::MoveTo(platform::Vec2 point) {
+    GetWorld().Service<Replays::PlayerInputChannel>().Raise({Replays::PlayerInput::Kind::AimMove, point});
     if (!_isHolded) return;
-    const platform::Vec2 p = ToWorldPosition(data.position);
+    const platform::Vec2 p = point;
     const platform::Vec2 f = _firstTouchPosition;
     platform::Vec2 w;
     platform::Vec2 delta;
@@ -122,7 +141,8 @@ void PlayerBastionShootSlingshotInput::OnPointerMove(const platform::PointerEven
     RedrawTrajectoryLine();
 }
 
-void PlayerBastionShootSlingshotInput::OnPointerUp(const platform::PointerEventData&) {
+void PlayerBastionShootSlingshotInput::Release() {
+    GetWorld().Service<Replays::PlayerInputChannel>().Raise({Replays::PlayerInput::Kind::AimUp, {}});
     _isHolded = false;
     OnPullingDone();
 }

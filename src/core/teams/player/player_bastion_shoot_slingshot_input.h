@@ -48,6 +48,12 @@ public:
     void OnPointerMove(const platform::PointerEventData& data) override;
     void OnPointerUp(const platform::PointerEventData& data) override;
 
+    /// The press, move and release on the plane of play: what the pointer handlers turn the
+    /// screen's events into (unless a replay shuts them out), and what a replay plays.
+    void PressAt(platform::Vec2 point);
+    void MoveTo(platform::Vec2 point);
+    void Release();
+
     /// The world (x, y) under a screen point, on the plane of play.
     platform::Vec2 ToWorldPosition(platform::Vec2 screenPosition) const;
 
@@ -66,6 +72,7 @@ public:
     float Sensitivity() const { return _sensitivity; }
 
 private:
+    bool ScreenPointerBlocked() const;
     void OnPullingDone();
     void ToggleTutorial(bool isEnabled);
     void RedrawTrajectoryLine();

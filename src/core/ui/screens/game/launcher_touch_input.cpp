@@ -3,8 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "core/replays/player_input_channel.h"
 #include "platform/base/error.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 SIEGEBALL_COMPONENT(Core::UI::Screens::Game::LauncherTouchInput, "LauncherTouchInput")
 
@@ -27,19 +29,39 @@ void LauncherTouchInput::ToggleTutorial(bool isEnabled) {
     if (platform::SceneObject* tutorial = _launcherTutorial.Get()) tutorial->SetActive(isEnabled);
 }
 
+bool LauncherTouchInput::ScreenPointerBlocked() const {
+    return GetWorld().Service<Replays::PlayerInputChannel>().ScreenPointerBlocked();
+}
+
 void LauncherTouchInput::OnBeginDrag(const platform::PointerEventData&) {
+    if (!ScreenPointerBlocked()) BeginDrag();
+}
+
+void LauncherTouchInput::OnDrag(const platform::PointerEventData& data) {
+    if (ScreenPointerBlocked()) return;
+    const platform::Vec3 world = ToWorldPosition(data.position);
+    DragTo(platform::Vec2{world.x, world.y});
+}
+
+void LauncherTouchInput::OnEndDrag(const platform::PointerEventData&) {
+    if (!ScreenPointerBlocked()) EndDrag();
+}
+
+void LauncherTouchInput::BeginDrag() {
+    GetWorld().Service<Replays::PlayerInputChannel>().Raise({Replays::PlayerInput::Kind::DragBegin, {}});
     // A drag that began while disabled stays ignored to its end, even if enabled meanwhile.
     if (_isDragBegan || !_isEnabled) return;
     _isDragBegan = true;
 }
 
-void LauncherTouchInput::OnDrag(const platform::PointerEventData& data) {
+void LauncherTouchInput::DragTo(platform::Vec2 point) {
+    GetWorld().Service<Replays::PlayerInputChannel>().Raise({Replays::PlayerInput::Kind::Drag, point});
     if (!_isDragBegan || !_isEnabled) return;
-    const platform::Vec3 world = ToWorldPosition(data.position);
-    if (!_drag.Empty()) _drag.Raise(platform::Vec2{world.x, world.y});
+    if (!_drag.Empty()) _drag.Raise(point);
 }
 
-void LauncherTouchInput::OnEndDrag(const platform::PointerEventData&) {
+void LauncherTouchInput::EndDrag() {
+    GetWorld().Service<Replays::PlayerInputChannel>().Raise({Replays::PlayerInput::Kind::DragEnd, {}});
     if (!_isDragBegan) return;
     _isDragBegan = false;
     if (!_isEnabled) return;

@@ -35,6 +35,12 @@ public:
     void OnEndDrag(const platform::PointerEventData& data) override;
     void OnDrag(const platform::PointerEventData& data) override;
 
+    /// The drag itself, on the plane of play: what the pointer handlers turn the screen's
+    /// events into (unless a replay shuts them out), and what a replay plays.
+    void BeginDrag();
+    void DragTo(platform::Vec2 point);
+    void EndDrag();
+
     /// Keeps the camera the screen positions are converted through.
     void Initialize(platform::Ref<platform::Camera> camera);
     /// The world point under a screen position (pixels, origin bottom-left) at the camera's
@@ -46,6 +52,8 @@ public:
     const platform::Ref<platform::SceneObject>& LauncherTutorial() const { return _launcherTutorial; }
 
 private:
+    bool ScreenPointerBlocked() const;
+
     platform::Event<> _released;
     platform::Event<platform::Vec2> _drag;
     platform::Ref<platform::SceneObject> _launcherTutorial;
