@@ -15,6 +15,7 @@
 #include "app/sim/bot.h"
 #include "app/sim/level_range.h"
 #include "app/sim/process_pool.h"
+#include "app/sim/shard.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/content/content_library.h"
@@ -31,6 +32,7 @@ struct SimOptions {
     double maxGameSeconds = 1800.0;
     bool inProcess = false;
     std::string memoryLog;
+    std::string shard;
 };
 
 SimOptions& Options() {
@@ -72,15 +74,18 @@ void Tally(const std::string& line, LevelSummary& summary) {
 }
 
 /// The battles of each long-lived process: seed by seed, every level in turn, dealt round the
-/// processes, so that each goes round the whole level list again and again.
-std::vector<std::vector<int>> LongLivedPlan(int levels, int seeds, int jobs) {
-    const int count = levels * seeds;
+/// processes, so that each goes round the whole level list again and again. `plays` holds the
+/// run's battles (level position × seeds + seed position); the plan lists positions in it.
+std::vector<std::vector<int>> LongLivedPlan(const std::vector<int>& plays, int seeds, int jobs) {
+    const int count = static_cast<int>(plays.size());
+    std::vector<int> order(plays.size());
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return plays[static_cast<std::size_t>(a)] % seeds < plays[static_cast<std::size_t>(b)] % seeds;
+    });
     std::vector<std::vector<int>> plan(static_cast<std::size_t>(std::max(1, std::min(jobs, count))));
-    int dealt = 0;
-    for (int seed = 0; seed < seeds; ++seed) {
-        for (int level = 0; level < levels; ++level, ++dealt)
-            plan[static_cast<std::size_t>(dealt) % plan.size()].push_back(level * seeds + seed);
-    }
+    for (int dealt = 0; dealt < count; ++dealt)
+        plan[static_cast<std::size_t>(dealt) % plan.size()].push_back(order[static_cast<std::size_t>(dealt)]);
     return plan;
 }
 
@@ -108,26 +113,43 @@ void AddSimOptions(CLI::App& command) {
     command.add_option("--memory-log", o.memoryLog,
                        "With --in-process: a JSON line per battle with its process's resident memory and "
                        "heap right after it");
+    command.add_option("--shard", o.shard,
+                       "K/N: play only the K-th of N fixed parts of the battles asked for (each part holds "
+                       "about as many battles of every level); the parts' lines sorted by level and seed are "
+                       "the whole run's");
 }
 
 int RunSim(AppServices& services) {
     const SimOptions& sim = Options();
     const std::filesystem::path root = services.ContentRoot();
     std::vector<int> levels;
+    sim::Shard shard;
     try {
         levels = sim::LevelRange::Parse(sim.levels, static_cast<int>(LevelList::Read(root).size()));
+        if (!sim.shard.empty()) shard = sim::Shard::Parse(sim.shard);
     } catch (const platform::Error& e) {
         std::cerr << "siegeball sim: " << e.what() << "\n";
         return 2;
     }
     const sim::Bot::Kind bot = sim.bot == "random" ? sim::Bot::Kind::Random : sim::Bot::Kind::Aimer;
     const int jobs = sim.jobs > 0 ? sim.jobs : std::max(1u, std::thread::hardware_concurrency());
-    const int count = static_cast<int>(levels.size()) * sim.seeds;
+    // Every battle asked for is a (level, seed) pair, numbered level by level, seed by seed;
+    // `plays` holds those of this shard, in that order.
+    const auto pair = [&](int battle, std::uint64_t& seed) {
+        seed = static_cast<std::uint64_t>(sim.firstSeed) + static_cast<std::uint64_t>(battle % sim.seeds);
+        return levels[static_cast<std::size_t>(battle / sim.seeds)];
+    };
+    std::vector<int> plays;
+    for (int b = 0; b < static_cast<int>(levels.size()) * sim.seeds; ++b) {
+        std::uint64_t seed = 0;
+        const int level = pair(b, seed);
+        if (shard.Holds(level, seed)) plays.push_back(b);
+    }
+    const int count = static_cast<int>(plays.size());
     // The battles' own log lines stay in their processes; only the answers come back.
     platform::Log::SetLevel("off");
     auto battle = [&](int index, std::uint64_t& seed) {
-        seed = static_cast<std::uint64_t>(sim.firstSeed) + static_cast<std::uint64_t>(index % sim.seeds);
-        return levels[static_cast<std::size_t>(index / sim.seeds)];
+        return pair(plays[static_cast<std::size_t>(index)], seed);
     };
     std::map<int, LevelSummary> summaries;
     bool anyStuck = false;
@@ -173,8 +195,7 @@ int RunSim(AppServices& services) {
                    << "}\n"
                    << std::flush;
         };
-        sim::ProcessPool::RunLongLived(LongLivedPlan(static_cast<int>(levels.size()), sim.seeds, jobs), play,
-                                       failure, sink, footprint);
+        sim::ProcessPool::RunLongLived(LongLivedPlan(plays, sim.seeds, jobs), play, failure, sink, footprint);
     }
     std::fprintf(stderr, "level  battles  win rate  median turns  median game s  stuck\n");
     for (const auto& [level, s] : summaries) {
