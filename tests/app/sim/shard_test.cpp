@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -57,16 +57,17 @@ TEST(SimShard, EveryBattleFallsInOnePartAndEachPartHoldsItsShareOfEveryLevel) {
 
 /// The lines of a sim run without their `wall_seconds`, by (level, seed).
 std::map<std::tuple<int, int>, std::string> Battles(const std::string& output, int& lines) {
-    static const std::regex wall(R"("wall_seconds": [0-9.]+, )");
-    static const std::regex key(R"(^\{"level": (\d+), "seed": (\d+),)");
     std::map<std::tuple<int, int>, std::string> battles;
     std::istringstream in(output);
     std::string line;
     while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, key)) continue;
+        int level = 0;
+        int seed = 0;
+        if (std::sscanf(line.c_str(), "{\"level\": %d, \"seed\": %d,", &level, &seed) != 2) continue;
         ++lines;
-        battles[{std::stoi(m[1]), std::stoi(m[2])}] = std::regex_replace(line, wall, "");
+        const std::size_t wall = line.find("\"wall_seconds\": ");
+        if (wall != std::string::npos) line.erase(wall, line.find(", ", wall) + 2 - wall);
+        battles[{level, seed}] = line;
     }
     return battles;
 }
