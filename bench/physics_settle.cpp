@@ -4,7 +4,8 @@
 //   bench_physics_settle [name=value ...]
 //
 // with names as in PhysicsSettings (solverIterations, linearSleepSpeed, angularSleepSpeed,
-// timeBeforeSleep, slowVelocityKept).
+// timeBeforeSleep, slowLinearSpeed, slowAngularSpeed, slowVelocityKept, stepLength,
+// earlyStopThreshold); a value may be a fraction (stepLength=1/30).
 //
 // Prints, for the defaults and (if any are given) the settings on the command line: how far the
 // furthest block has moved after 10 s and after 10 minutes of game time, when the last block
@@ -30,8 +31,6 @@ namespace {
 
 using namespace platform;
 
-constexpr float kStep = 0.02f;
-
 struct Blast {
     float height;
     float force;
@@ -41,11 +40,12 @@ constexpr Blast kBlasts[] = {{8.5f, 14.0f}, {7.5f, 12.0f}, {6.0f, 10.0f},
 
 /// Game seconds until every block sleeps, one step at a time, or -1 after `limit`.
 float UntilAsleep(PhysicsWorld& physics, const std::vector<RigidBody*>& blocks, float limit) {
-    for (int i = 1; i <= static_cast<int>(limit / kStep); ++i) {
-        physics.FixedStep(kStep);
+    const float step = physics.Settings().stepLength;
+    for (int i = 1; i <= static_cast<int>(limit / step + 0.5f); ++i) {
+        physics.FixedStep(step);
         bool asleep = true;
         for (const RigidBody* b : blocks) asleep = asleep && b->IsSleeping();
-        if (asleep) return static_cast<float>(i) * kStep;
+        if (asleep) return static_cast<float>(i) * step;
     }
     return -1.0f;
 }
@@ -114,11 +114,12 @@ Report Measure(const PhysicsWorldSettings& settings) {
         return true;
     };
     Report report;
-    const int tenSeconds = static_cast<int>(10.0f / kStep);
-    const int tenMinutes = static_cast<int>(600.0f / kStep);
+    const float step = settings.stepLength;
+    const int tenSeconds = static_cast<int>(10.0f / step + 0.5f);
+    const int tenMinutes = static_cast<int>(600.0f / step + 0.5f);
     for (int i = 1; i <= tenMinutes; ++i) {
-        physics.FixedStep(kStep);
-        if (report.asleepAt < 0.0f && allAsleep()) report.asleepAt = static_cast<float>(i) * kStep;
+        physics.FixedStep(step);
+        if (report.asleepAt < 0.0f && allAsleep()) report.asleepAt = static_cast<float>(i) * step;
         if (i == tenSeconds) report.driftAt10s = drift();
     }
     report.driftAt10min = drift();
@@ -128,15 +129,7 @@ Report Measure(const PhysicsWorldSettings& settings) {
         for (RigidBody* b : blocks) {
             b->AddExplosionForce(blast.force, {-3.0f, blast.height, 0.0f}, 3.5f, 0.0f, ForceMode::Impulse);
         }
-        float asleep = -1.0f;
-        for (int i = 1; i <= static_cast<int>(20.0f / kStep); ++i) {
-            physics.FixedStep(kStep);
-            if (allAsleep()) {
-                asleep = static_cast<float>(i) * kStep;
-                break;
-            }
-        }
-        report.asleepAfterBlast.push_back(asleep);
+        report.asleepAfterBlast.push_back(UntilAsleep(physics, blocks, 20.0f));
     }
     return report;
 }
@@ -145,10 +138,12 @@ void Print(const PhysicsWorldSettings& s) {
     const Report r = Measure(s);
     std::vector<float> fresh = FreshBlasts(s);
     std::printf(
-        "iterations %2d, sleep below %.3f u/s and %.3f rad/s for %.2f s, slow blocks keep %.2f: drift %.4f "
-        "after 10 s, %.4f after 10 min; all asleep at %.2f s; asleep again after each blast in",
-        s.solverIterations, s.linearSleepSpeed, s.angularSleepSpeed, s.timeBeforeSleep, s.slowVelocityKept,
-        r.driftAt10s, r.driftAt10min, r.asleepAt);
+        "step %.4f s, iterations %2d (early stop %g), sleep below %.3f u/s and %.3f rad/s for %.2f s, slow "
+        "blocks keep %.2f: drift %.4f after 10 s, %.4f after 10 min; all asleep at %.2f s; asleep again "
+        "after "
+        "each blast in",
+        s.stepLength, s.solverIterations, s.earlyStopThreshold, s.linearSleepSpeed, s.angularSleepSpeed,
+        s.timeBeforeSleep, s.slowVelocityKept, r.driftAt10s, r.driftAt10min, r.asleepAt);
     for (float t : r.asleepAfterBlast) std::printf(" %.2f", t);
     std::printf(" s\n");
     int late = 0;
@@ -174,7 +169,9 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const float value = eq == std::string::npos ? 0.0f : std::strtof(arg.c_str() + eq + 1, nullptr);
+        char* end = nullptr;
+        float value = eq == std::string::npos ? 0.0f : std::strtof(arg.c_str() + eq + 1, &end);
+        if (end != nullptr && *end == '/') value /= std::strtof(end + 1, nullptr);
         if (name == "solverIterations")
             s.solverIterations = static_cast<int>(value);
         else if (name == "linearSleepSpeed")
@@ -183,8 +180,16 @@ int main(int argc, char** argv) {
             s.angularSleepSpeed = value;
         else if (name == "timeBeforeSleep")
             s.timeBeforeSleep = value;
+        else if (name == "slowLinearSpeed")
+            s.slowLinearSpeed = value;
+        else if (name == "slowAngularSpeed")
+            s.slowAngularSpeed = value;
         else if (name == "slowVelocityKept")
             s.slowVelocityKept = value;
+        else if (name == "stepLength")
+            s.stepLength = value;
+        else if (name == "earlyStopThreshold")
+            s.earlyStopThreshold = value;
         else {
             std::fprintf(stderr, "unknown setting '%s'\n", arg.c_str());
             return 1;

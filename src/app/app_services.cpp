@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/content_root.h"
+#include "app/level_list.h"
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
 #include "platform/scene/world.h"
@@ -65,9 +67,36 @@ void AppServices::PruneOldLogs(int keep) {
     }
 }
 
-int AppServices::StartLevel() const {
+int AppServices::WantedLevel() const {
     if (options_.level >= 0) return options_.level;
     return store_.GetInt("levelindex", 0);
+}
+
+int AppServices::LevelsCount() const {
+    if (!levelsCount_) {
+        try {
+            levelsCount_ = static_cast<int>(LevelList::Read(contentRoot_).size());
+        } catch (const std::exception&) {
+            levelsCount_ = -1;
+        }
+    }
+    return *levelsCount_;
+}
+
+int AppServices::StartLevel() const {
+    const int wanted = WantedLevel();
+    const int count = LevelsCount();
+    if (count > 0 && (wanted < 0 || wanted >= count)) return 0;
+    return wanted;
+}
+
+std::string AppServices::StartLevelNote() const {
+    const int wanted = WantedLevel();
+    if (StartLevel() == wanted) return {};
+    const std::string asked = options_.level >= 0 ? "--level " + std::to_string(wanted)
+                                                  : "The saved level index " + std::to_string(wanted);
+    return asked + " names none of the " + std::to_string(LevelsCount()) + " levels of the pack (0 to " +
+           std::to_string(LevelsCount() - 1) + "); level 1 is played instead";
 }
 
 void AppServices::Prepare(platform::World& world) const {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/app_options.h"
 #include "platform/services/analytics_client.h"
@@ -38,17 +40,26 @@ public:
     /// `--seed` when given; otherwise drawn once for this run (and worth printing, so that the
     /// run can be repeated).
     std::uint64_t Seed() const { return seed_; }
-    /// The zero-based level to start at: `--level` when given, else the saved "levelindex".
+    /// The zero-based level to start at: `--level` when given, else the saved "levelindex";
+    /// the first level when that names none of the pack's (the game starts there too).
     int StartLevel() const;
+    /// Why the level asked for is not the one played, for a warning; empty when it is.
+    std::string StartLevelNote() const;
     /// Seeds the world's random source and points its content loader at the content root.
     void Prepare(platform::World& world) const;
 
 private:
+    /// `--level`, or the saved index, as given.
+    int WantedLevel() const;
+    /// The levels of the pack; -1 when the game scene cannot be read (its load then says why).
+    int LevelsCount() const;
+
     AppOptions options_;
     platform::KeyValueStore store_;
     platform::AnalyticsClient analytics_;
     std::filesystem::path contentRoot_;
     std::uint64_t seed_;
+    mutable std::optional<int> levelsCount_;
 };
 
 }  // namespace app

@@ -27,6 +27,12 @@ GameSession::GameSession(platform::World& world, const std::filesystem::path& co
                            });
 }
 
+std::string GameSession::Failure() const {
+    if (!_failure->empty()) return *_failure;
+    // A level's load reports its fault to the loader's log only; the game waits on it for good.
+    return _world->Service<platform::ContentLoader>().FirstFailure();
+}
+
 Core::Game* GameSession::Game() const {
     auto* installer = _world->FindObjectOfType<Core::GameInstaller>();
     return installer != nullptr ? installer->Game() : nullptr;

@@ -28,8 +28,9 @@ public:
 
     /// The running game controller; none until the game scene is up.
     Core::Game* Game() const;
-    /// Why the game scene could not be loaded; empty while all is well.
-    const std::string& Failure() const { return *_failure; }
+    /// Why the game scene or a level could not be loaded ("file:pointer: message"); empty
+    /// while all is well.
+    std::string Failure() const;
 
 private:
     platform::World* _world;

@@ -2,17 +2,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "app/battle_progress.h"
 #include "app/game_session.h"
+#include "app/option_checks.h"
 #include "app/play_timing.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
+#include "app/stop_signals.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
@@ -45,15 +49,11 @@ void AddTo(CLI::App& command) {
     o = {};  // a new parse starts from the defaults, not from the last one's values
     command
         .add_option("--window", o.window, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string()
-                                         : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
-        });
+        ->check(OptionChecks::Size());
     command.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     command
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(OptionChecks::WholeNumber(0, std::numeric_limits<long>::max()));
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
@@ -88,18 +88,14 @@ constexpr double kHeadlessGameSeconds = 1800.0;
 /// Without a display: the same game, headless, from the saved level (or `--level`), with the
 /// aimer bot playing the player's side through pointer events, and the battle told on stdout
 /// until it ends. Nothing is pressed on the end screens, so nothing is saved.
-int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
-                 long maxFrames) {
-    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
+int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long maxFrames) {
+    // SIGINT and SIGTERM end the run as closing the window ends the windowed one; in place
+    // before the first line is printed, so that whoever reads it may stop the run.
+    const StopSignals stop;
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
     services.Prepare(world);
-    try {
-        readAhead.HandTo(world);
-    } catch (const std::exception& e) {
-        std::cerr << "siegeball play: " << e.what() << "\n";
-        return 1;
-    }
+    readAhead.HandTo(world);
     const AppOptions& options = services.Options();
     std::cout << "headless: level " << services.StartLevel() + 1 << " ("
               << (options.level >= 0 ? "--level " + std::to_string(options.level)
@@ -114,7 +110,7 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
     BattleProgress progress(world, std::cout);
     long frames = 0;
     while (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames) &&
-           world.Time().time < kHeadlessGameSeconds) {
+           world.Time().time < kHeadlessGameSeconds && StopSignals::Received() == 0) {
         app.Step(1);
         ++frames;
         if (!session.Failure().empty()) {
@@ -124,33 +120,34 @@ int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::
         progress.Update();
     }
     std::printf("t=%7.2fs  done after %ld frames", world.Time().time, frames);
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        std::printf("; stopped by signal %d (%s)\n", signal, strsignal(signal));
+        return 0;
+    }
     if (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames)) {
         std::printf("; the battle has not ended after %.0f s of game time (%s phase)\n", kHeadlessGameSeconds,
-                    sim::BattleRun::PhaseOf(sim::Bot::CameraState(world)).c_str());
+                    sim::BattleRun::PhaseOf(world).c_str());
         return 1;
     }
     std::printf("\n");
     return 0;
 }
 
-}  // namespace
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+/// As `PlayHeadlessGame`, saying first why there is no window; what the engine throws (a
+/// content root that is no folder, the reading ahead) ends the run as it ends the window's.
+int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
+                 long maxFrames) {
+    std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
     try {
-        std::size_t usedW = 0, usedH = 0;
-        const int w = std::stoi(text.substr(0, x), &usedW);
-        const int h = std::stoi(text.substr(x + 1), &usedH);
-        if (usedW != x || usedH != text.size() - x - 1 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
-            return false;
-        width = w;
-        height = h;
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return PlayHeadlessGame(services, readAhead, maxFrames);
+    } catch (const std::exception& e) {
+        std::cout << std::flush;
+        std::cerr << "siegeball play: " << e.what() << "\n";
+        return 1;
     }
 }
+
+}  // namespace
 
 void AddPlayOptions(CLI::App& command) {
     AddTo(command);
@@ -171,7 +168,7 @@ int RunPlay(AppServices& services) {
         driver != nullptr && std::string(driver) == "dummy")
         return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
     platform::WindowOptions window;
-    ParseSize(play.window, window.width, window.height);
+    OptionChecks::ParseSize(play.window, window.width, window.height);
     window.fullscreen = play.fullscreen;
     platform::RendererSettings renderer;
     renderer.contentRoot = services.ContentRoot().string();

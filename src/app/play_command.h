@@ -14,7 +14,4 @@ void AddPlayOptions(CLI::App& command);
 /// Runs "siegeball play" with the run's services; returns the exit status.
 int RunPlay(AppServices& services);
 
-/// Reads "WIDTHxHEIGHT" (both positive); false when `text` is not of that form.
-bool ParseSize(const std::string& text, int& width, int& height);
-
 }  // namespace app

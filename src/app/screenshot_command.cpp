@@ -1,17 +1,16 @@
 #include "app/screenshot_command.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "app/game_session.h"
+#include "app/option_checks.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
+#include "app/screenshot_target.h"
 #include "app/sim/bot.h"
 #include "app/volley_screenshot.h"
 #include "core/battle_system/battle.h"
@@ -71,20 +70,6 @@ void LoadAuthored(platform::World& world, const std::string& root, const std::st
             return;
         case platform::DocumentKind::Data:
             throw platform::ArgumentError(path + " is a data asset, not a scene or a template");
-    }
-}
-
-/// Writes the picture beside `out` under a name of this process's, then renames it over `out`.
-void SaveAtomically(const platform::PixelBuffer& picture, const std::filesystem::path& out) {
-    std::filesystem::path partial = out;
-    partial += ".partial-" + std::to_string(static_cast<long>(getpid()));
-    try {
-        picture.SavePng(partial.string());
-        std::filesystem::rename(partial, out);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw;
     }
 }
 
@@ -149,7 +134,7 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
         std::cerr << "siegeball screenshot: the game never reached the " << shot.phase << " phase\n";
         return 1;
     }
-    SaveAtomically(*picture, shot.out);
+    ScreenshotTarget(shot.out).Save(*picture);
     // A throw that collects nothing has no feed view: the first one may then be the enemy's.
     const Core::Game* game = session.Game();
     const bool enemyMoves = game != nullptr && game->CurrentBattle() != nullptr &&
@@ -164,8 +149,13 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
 
 int Shoot(AppServices& services, const ScreenshotOptions& shot) {
     const AppOptions& options = services.Options();
+    // Told before anything is drawn: a picture that cannot be kept is not worth the wait.
+    if (const std::string refusal = ScreenshotTarget(shot.out).Refusal(); !refusal.empty()) {
+        std::cerr << "siegeball screenshot: " << refusal << "\n";
+        return 1;
+    }
     int width = 0, height = 0;
-    ParseSize(shot.size, width, height);
+    OptionChecks::ParseSize(shot.size, width, height);
     if (!shot.phase.empty()) return ShootPhase(services, shot, width, height);
     platform::HeadlessApp app;
     services.Prepare(app.GetWorld());
@@ -204,7 +194,7 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
         std::cerr << "siegeball screenshot: " << game->Failure() << "\n";
         return 1;
     }
-    SaveAtomically(renderer.ReadLastFrame(), shot.out);
+    ScreenshotTarget(shot.out).Save(renderer.ReadLastFrame());
     std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", frame "
               << shot.frames << ")\n";
     return 0;
@@ -216,15 +206,11 @@ void AddScreenshotOptions(CLI::App& command) {
     ScreenshotOptions& o = Options();
     o = {};  // a new parse starts from the defaults, not from the last one's values
     command.add_option("--size", o.size, "Picture size in pixels, WIDTHxHEIGHT (default 540x960)")
-        ->check([](const std::string& text) {
-            int w = 0, h = 0;
-            return ParseSize(text, w, h) ? std::string()
-                                         : "expected WIDTHxHEIGHT, e.g. 540x960, got '" + text + "'";
-        });
+        ->check(OptionChecks::Size());
     command
         .add_option("--frames", o.frames,
                     "Frames to run (1/60 s each) before the picture is taken (default 60)")
-        ->check(CLI::PositiveNumber);
+        ->check(OptionChecks::WholeNumber(1));
     command.add_option("--out", o.out, "PNG file to write (default screenshot.png)");
     command.add_option("--scene", o.scene,
                        "Scene or template JSON to draw, relative to the content root (instead of a level)");

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -11,11 +14,14 @@
 #include <vector>
 
 #include "app/level_list.h"
+#include "app/option_checks.h"
+#include "app/sim/battle_plan.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/sim/level_range.h"
 #include "app/sim/process_pool.h"
 #include "app/sim/shard.h"
+#include "app/stop_signals.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/content/content_library.h"
@@ -25,8 +31,8 @@ namespace {
 
 struct SimOptions {
     std::string levels = "all";
-    int seeds = 1;
-    long long firstSeed = 1;
+    std::int64_t seeds = 1;
+    std::uint64_t firstSeed = 1;
     int jobs = 0;
     std::string bot = "aimer";
     double maxGameSeconds = 1800.0;
@@ -44,6 +50,7 @@ struct LevelSummary {
     int battles = 0;
     int won = 0;
     int stuck = 0;
+    int errors = 0;
     std::vector<int> turns;
     std::vector<double> seconds;
 };
@@ -69,24 +76,23 @@ void Tally(const std::string& line, LevelSummary& summary) {
         ++summary.stuck;
         return;
     }
+    if (outcome.rfind("\"error\"", 0) == 0) {
+        ++summary.errors;
+        return;
+    }
     summary.turns.push_back(std::atoi(field("turns").c_str()));
     summary.seconds.push_back(std::atof(field("game_seconds").c_str()));
 }
 
-/// The battles of each long-lived process: seed by seed, every level in turn, dealt round the
-/// processes, so that each goes round the whole level list again and again. `plays` holds the
-/// run's battles (level position × seeds + seed position); the plan lists positions in it.
-std::vector<std::vector<int>> LongLivedPlan(const std::vector<int>& plays, int seeds, int jobs) {
-    const int count = static_cast<int>(plays.size());
-    std::vector<int> order(plays.size());
-    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return plays[static_cast<std::size_t>(a)] % seeds < plays[static_cast<std::size_t>(b)] % seeds;
-    });
-    std::vector<std::vector<int>> plan(static_cast<std::size_t>(std::max(1, std::min(jobs, count))));
-    for (int dealt = 0; dealt < count; ++dealt)
-        plan[static_cast<std::size_t>(dealt) % plan.size()].push_back(order[static_cast<std::size_t>(dealt)]);
-    return plan;
+/// Battles at once: `--jobs`, or the cores; never more than the cores, which would only make
+/// every battle slower. Says so when it caps.
+int JobsToRun(int asked) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (asked <= 0) return cores;
+    if (asked <= cores) return asked;
+    std::fprintf(stderr, "siegeball sim: --jobs %d is more than the %d cores; running %d battles at once\n",
+                 asked, cores, cores);
+    return cores;
 }
 
 }  // namespace
@@ -95,18 +101,19 @@ void AddSimOptions(CLI::App& command) {
     SimOptions& o = Options();
     o = {};
     command.add_option("--levels", o.levels, "Levels to play: all, N or A-B, one-based (default all)");
-    command.add_option("--seeds", o.seeds, "Battles per level (default 1)")->check(CLI::PositiveNumber);
+    command.add_option("--seeds", o.seeds, "Battles per level (default 1)")
+        ->check(OptionChecks::WholeNumber(1, sim::BattlePlan::kMaxBattles));
     command.add_option("--seed", o.firstSeed, "First seed; battle i of a level uses seed S + i (default 1)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(OptionChecks::Seed());
     command
         .add_option("--jobs", o.jobs, "Battles at once, each in a process of its own (default: the cores)")
-        ->check(CLI::PositiveNumber);
+        ->check(OptionChecks::WholeNumber(1));
     command.add_option("--bot", o.bot, "aimer (reads the preview arc) or random (default aimer)")
         ->check(CLI::IsMember({"aimer", "random"}));
     command
         .add_option("--max-game-seconds", o.maxGameSeconds,
                     "A battle not ended after this much game time is stuck (default 1800)")
-        ->check(CLI::PositiveNumber);
+        ->check(OptionChecks::Seconds());
     command.add_flag("--in-process", o.inProcess,
                      "Each job is one long-lived process that plays its share of the battles one after "
                      "another, going round the levels (default: a process per battle)");
@@ -131,25 +138,21 @@ int RunSim(AppServices& services) {
         std::cerr << "siegeball sim: " << e.what() << "\n";
         return 2;
     }
-    const sim::Bot::Kind bot = sim.bot == "random" ? sim::Bot::Kind::Random : sim::Bot::Kind::Aimer;
-    const int jobs = sim.jobs > 0 ? sim.jobs : std::max(1u, std::thread::hardware_concurrency());
-    // Every battle asked for is a (level, seed) pair, numbered level by level, seed by seed;
-    // `plays` holds those of this shard, in that order.
-    const auto pair = [&](int battle, std::uint64_t& seed) {
-        seed = static_cast<std::uint64_t>(sim.firstSeed) + static_cast<std::uint64_t>(battle % sim.seeds);
-        return levels[static_cast<std::size_t>(battle / sim.seeds)];
-    };
-    std::vector<int> plays;
-    for (int b = 0; b < static_cast<int>(levels.size()) * sim.seeds; ++b) {
-        std::uint64_t seed = 0;
-        const int level = pair(b, seed);
-        if (shard.Holds(level, seed)) plays.push_back(b);
+    const sim::BattlePlan plan(levels, sim.seeds, sim.firstSeed, shard);
+    if (const std::string fault = plan.Fault(); !fault.empty()) {
+        std::cerr << "siegeball sim: " << fault << "\n";
+        return 2;
     }
-    const int count = static_cast<int>(plays.size());
+    const sim::Bot::Kind bot = sim.bot == "random" ? sim::Bot::Kind::Random : sim::Bot::Kind::Aimer;
+    const int jobs = JobsToRun(sim.jobs);
+    const int count = plan.Count();
     // The battles' own log lines stay in their processes; only the answers come back.
     platform::Log::SetLevel("off");
+    // SIGINT, SIGTERM and a closed pipe stop the battles; what is done is still told.
+    const StopSignals stop;
     auto battle = [&](int index, std::uint64_t& seed) {
-        return pair(plays[static_cast<std::size_t>(index)], seed);
+        seed = plan.SeedOf(index);
+        return plan.LevelOf(index);
     };
     std::map<int, LevelSummary> summaries;
     bool anyStuck = false;
@@ -167,12 +170,15 @@ int RunSim(AppServices& services) {
         failed.error = reason;
         return failed.ToJson() + "\n";
     };
+    int told = 0;
     const auto sink = [&](int index, const std::string& line) {
+        ++told;
         std::cout << line << std::flush;
         std::uint64_t seed = 0;
         LevelSummary& summary = summaries[battle(index, seed)];
         Tally(line, summary);
-        anyStuck = anyStuck || line.find("\"outcome\": \"stuck\"") != std::string::npos;
+        anyStuck = anyStuck || line.find("\"outcome\": \"stuck\"") != std::string::npos ||
+                   line.find("\"outcome\": \"error\"") != std::string::npos;
     };
     if (!sim.inProcess) {
         sim::ProcessPool::Run(count, jobs, play, failure, sink);
@@ -195,12 +201,18 @@ int RunSim(AppServices& services) {
                    << "}\n"
                    << std::flush;
         };
-        sim::ProcessPool::RunLongLived(LongLivedPlan(plays, sim.seeds, jobs), play, failure, sink, footprint);
+        sim::ProcessPool::RunLongLived(plan.LongLived(jobs), play, failure, sink, footprint);
     }
-    std::fprintf(stderr, "level  battles  win rate  median turns  median game s  stuck\n");
+    std::fprintf(stderr, "level  battles  win rate  median turns  median game s  stuck  error\n");
     for (const auto& [level, s] : summaries) {
-        std::fprintf(stderr, "%5d  %7d  %7.0f%%  %12d  %13.1f  %5d\n", level, s.battles,
-                     100.0 * s.won / std::max(1, s.battles), Median(s.turns), Median(s.seconds), s.stuck);
+        std::fprintf(stderr, "%5d  %7d  %7.0f%%  %12d  %13.1f  %5d  %5d\n", level, s.battles,
+                     100.0 * s.won / std::max(1, s.battles), Median(s.turns), Median(s.seconds), s.stuck,
+                     s.errors);
+    }
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        std::fprintf(stderr, "siegeball sim: stopped by signal %d (%s) after %d of %d battles\n", signal,
+                     strsignal(signal), told, count);
+        return StopSignals::ExitStatus(signal);
     }
     return anyStuck ? 1 : 0;
 }

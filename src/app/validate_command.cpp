@@ -1,8 +1,12 @@
 #include "app/validate_command.h"
 
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #include "app/level_check.h"
+#include "app/level_list.h"
 #include "platform/base/error.h"
 #include "platform/content/content_validator.h"
 
@@ -11,7 +15,17 @@ namespace app {
 void AddValidateOptions(CLI::App&) {}
 
 int RunValidate(AppServices& services) {
-    return ValidateContent(services.ContentRoot(), std::cout, std::cerr);
+    const std::filesystem::path& root = services.ContentRoot();
+    const int status = ValidateContent(root, std::cout, std::cerr);
+    // Files that read cleanly are no game without the scene it starts from; `sim` and `play`
+    // fail on such a folder too.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(root / LevelList::kGameScene, error)) {
+        std::cerr << "siegeball validate: no game scene " << LevelList::kGameScene << " under "
+                  << root.string() << "\n";
+        return 1;
+    }
+    return status;
 }
 
 int ValidateContent(const std::filesystem::path& root, std::ostream& out, std::ostream& summary) {

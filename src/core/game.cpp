@@ -134,6 +134,9 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
         });
     _attackInputAppliedToken = battle.AttackInputApplied.Subscribe([this] { OnBattleAttackInputApplied(); });
     _attackDoneToken = battle.AttackDone.Subscribe([this] { OnBattleAttackDone(); });
+    Debugging::DebugScreen& debugScreen = _gameDependencies.DebugScreen;
+    _phaseChangedToken = battle.PhaseChanged.Subscribe(
+        [&debugScreen](BattleSystem::BattlePhase phase) { debugScreen.ShowBattlePhase(ToString(phase)); });
     battle.Start();
 }
 
@@ -205,6 +208,12 @@ void Game::UnsubscribeFromBattle() {
     _battleEndToken = _attackStartToken = _attackInputAppliedToken = _attackDoneToken = 0;
 }
 
+void Game::StopShowingPhase() {
+    if (_battle != nullptr) _battle->PhaseChanged.Unsubscribe(_phaseChangedToken);
+    _phaseChangedToken = 0;
+    _gameDependencies.DebugScreen.ShowBattlePhase("");
+}
+
 void Game::OnPlayerWin() {
     Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::Instance.Get();
     if (analytics == nullptr) throw platform::NullReferenceError();
@@ -226,8 +235,7 @@ void Game::OnRestartPressed() {
     if (analytics == nullptr) throw platform::NullReferenceError();
     analytics->OnLevelRestarted(_currentLevelIndex);
     platform::Log::Info("Restart Pressed");
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
-    CleanupLevel();
+    ChangeLevel(_currentLevelIndex);
 }
 
 void Game::OnNextLevelPressed() {
@@ -236,15 +244,32 @@ void Game::OnNextLevelPressed() {
     const int newIndex = next < _gameDependencies.LevelSwitcher.LevelsCount() ? next : 0;
     _currentLevelIndex = newIndex;
     _gameDependencies.LevelSaver.Save(newIndex);
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
-    CleanupLevel();
+    ChangeLevel(_currentLevelIndex);
 }
 
 void Game::OnSavingResetPressed() {
     // Forgetting the progress also takes the player back to the first level at once.
     LevelSwitch::LevelProgress(_gameDependencies.LevelSaver).OnSavingResetPressed();
     _currentLevelIndex = 0;
-    _gameDependencies.LevelSwitcher.LoadLevelByIndex(_currentLevelIndex);
+    ChangeLevel(_currentLevelIndex);
+}
+
+void Game::ChangeLevel(int index) {
+    if (!_isStarted) {
+        platform::Log::Warning("The game has not started: no level to leave for level " +
+                               std::to_string(index));
+        return;
+    }
+    LevelSwitch::LevelSwitcher& switcher = _gameDependencies.LevelSwitcher;
+    if (index < 0 || index >= switcher.LevelsCount()) {
+        platform::Log::Warning("There is no level " + std::to_string(index) + " to go to (there are " +
+                               std::to_string(switcher.LevelsCount()) + "); staying on this one");
+        return;
+    }
+    _currentLevelIndex = index;
+    // The loading screen comes up first; the battle is stopped before the new level can
+    // arrive, so nothing of it is left to reach into the next one.
+    switcher.LoadLevelByIndex(index);
     CleanupLevel();
 }
 
@@ -260,6 +285,7 @@ void Game::CleanupLevel() {
     }
     // A stopped battle has nothing more to say to the controller.
     UnsubscribeFromBattle();
+    StopShowingPhase();
     if (_battle != nullptr) _battle->Stop();
 }
 

@@ -47,6 +47,13 @@ public:
     /// Unsubscribes from everything and stops the running battle. Safe to call twice.
     void Stop();
 
+    /// Leaves the current level for level `index` (zero-based), whatever its battle is doing:
+    /// the battle is stopped (its aiming input let go, the warriors still walking in removed,
+    /// both teams reset) and the level is loaded. Saves nothing. Restart, next level, reset
+    /// progress and every menu that changes the level go through here. An index outside the
+    /// level list is refused with a warning and changes nothing; so is a call before `Start`.
+    void ChangeLevel(int index);
+
     /// Zero-based index of the level being played.
     int CurrentLevelIndex() const { return _currentLevelIndex; }
     /// The battle of the current level (kept after it is stopped); none before the first level.
@@ -79,6 +86,7 @@ private:
     std::unique_ptr<BattleSystem::Battle> CreateBattle();
     void CleanupLevel();
     void UnsubscribeFromBattle();
+    void StopShowingPhase();
     const LevelEnviroment::LevelDependencies& CurrentLevelDependencies() const;
     void Listen(platform::Event<>& event, void (Game::*handler)());
 
@@ -102,6 +110,7 @@ private:
     platform::SubscriptionToken _attackStartToken = 0;
     platform::SubscriptionToken _attackInputAppliedToken = 0;
     platform::SubscriptionToken _attackDoneToken = 0;
+    platform::SubscriptionToken _phaseChangedToken = 0;
 };
 
 }  // namespace Core

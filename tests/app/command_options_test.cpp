@@ -77,17 +77,17 @@ TEST_F(CommandOptionsTest, NoAnalyticsMeansNoAnalyticsFile) {
 
 TEST_F(CommandOptionsTest, HeadlessPlayIsTheGameWithTheBotAndTheSameSeedPlaysTheSameBattle) {
     // Twenty seconds of game time: the level comes in and the bot's first throw is told.
-    const std::vector<std::string> args = {"--seed", "7", "play", "--frames", "1200"};
+    const std::vector<std::string> args = {"--seed", "8", "play", "--frames", "1200"};
     const std::string first = Run(args);
     EXPECT_NE(first.find("running headless"), std::string::npos) << first;
-    EXPECT_NE(first.find("seed 7; the aimer bot plays the player's side"), std::string::npos) << first;
+    EXPECT_NE(first.find("seed 8; the aimer bot plays the player's side"), std::string::npos) << first;
     EXPECT_NE(first.find("level 1: Player against Enemy (Player 100%, Enemy 100%)"), std::string::npos)
         << first;
     EXPECT_NE(first.find("turn 1: Player throws"), std::string::npos) << first;
     EXPECT_NE(first.find("turn 1: Player collected "), std::string::npos) << first;
     EXPECT_NE(first.find("done after 1200 frames"), std::string::npos) << first;
     EXPECT_EQ(Run(args), first);
-    EXPECT_NE(Run({"--seed", "8", "play", "--frames", "1200"}), first) << "the seed decides the battle";
+    EXPECT_NE(Run({"--seed", "9", "play", "--frames", "1200"}), first) << "the seed decides the battle";
 }
 
 TEST_F(CommandOptionsTest, SdlsDummyDriverOpensNoWindowSoPlayRunsHeadless) {

@@ -93,6 +93,22 @@ TEST_F(ScreenshotCommandTest, BrokenOrMissingContentFailsWithoutAPicture) {
     }
 }
 
+// `--out` naming a folder is told in words before anything is drawn, and the folder is kept.
+TEST_F(ScreenshotCommandTest, OutIntoAFolderIsToldInWords) {
+    Write("scenes/set.json",
+          std::string(R"({"type": "scene", "name": "Set", "objects": [)") + kSetObjects + "]}");
+    out = root.Path() / "pictures";
+    std::filesystem::create_directories(out);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run("scenes/set.json"), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(out.string() + " is a folder; name the PNG file to write"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("filesystem error"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(out));
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
 /// Pixels of the aiming arc's warm yellow in the sky between the bastions (rows 22-50 % of the
 /// height from the bottom, where nothing else is yellow), in the columns `left`..`right` (shares
 /// of the width).

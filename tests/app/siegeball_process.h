@@ -20,9 +20,10 @@ namespace testsupport {
 /// environment changed by `env` (an empty value removes the variable).
 class SiegeballProcess {
 public:
+    /// Standard output goes to `output`, standard error to `errors` (none: thrown away).
     SiegeballProcess(std::vector<std::string> args, const std::map<std::string, std::string>& env,
-                     const std::filesystem::path& output)
-        : output_(output) {
+                     const std::filesystem::path& output, const std::filesystem::path& errors = {})
+        : output_(output), errors_(errors) {
         std::map<std::string, std::string> merged;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -48,7 +49,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors_.empty() ? "/dev/null" : errors_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (posix_spawn(&pid_, SIEGEBALL_EXECUTABLE, &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -69,11 +71,13 @@ public:
     }
     pid_t Pid() const { return pid_; }
     std::string Output() const { return ReadFile(output_); }
+    std::string Errors() const { return errors_.empty() ? std::string() : ReadFile(errors_); }
 
 private:
     std::vector<std::string> args_;
     std::vector<std::string> envStrings_;
     std::filesystem::path output_;
+    std::filesystem::path errors_;
     pid_t pid_ = -1;
     bool waited_ = false;
 };

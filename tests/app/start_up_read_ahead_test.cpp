@@ -10,6 +10,7 @@
 
 #include "app/game_session.h"
 #include "app/level_list.h"
+#include "core/debugging/debug_screen.h"
 #include "platform/base/log.h"
 #include "platform/content/content_library.h"
 #include "platform/content/content_loader.h"
@@ -63,6 +64,11 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
     app.Step(frames);
     outcome.parsesAfterHandOver = loader.Library().ParseCount() - parsedAtHandOver;
     outcome.failure = session.Failure();
+    // The overlay's figures follow the process (its heap and clock), not what was read: a
+    // release build and a sanitised one do not even agree on the heap.
+    if (auto* overlay = world.FindObjectOfType<Core::Debugging::DebugScreen>()) {
+        if (platform::Text* label = overlay->DebugText().Get()) label->SetText("(the process's figures)");
+    }
     for (const platform::Scene* scene : world.Scenes()) {
         for (const platform::SceneObject* object : scene->RootObjects())
             outcome.scenes += platform::DocumentWriter::ToText(platform::ObjectSaver::SaveTemplate(*object));

@@ -30,6 +30,7 @@
 #include "platform/services/analytics_client.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/time/headless_app.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -191,6 +192,36 @@ TEST_F(GameFlowTest, AfterTheLastLevelComesTheFirstAndTheDebugButtonsActAtAnyTim
     WaitForLevel();
     EXPECT_EQ(Game().CurrentLevelIndex(), 0);
     EXPECT_NE(Game().CurrentBattle(), battle);
+}
+
+// The path a menu takes to another level: it stops the battle where it stands, saves nothing,
+// and refuses a level the list does not have without leaving the one being played.
+TEST_F(GameFlowTest, ChangeLevelStopsTheBattleLoadsTheLevelAndRefusesOneThatIsNotThere) {
+    StartGame();
+    WaitForLevel();
+    Core::BattleSystem::Battle* first = Game().CurrentBattle();
+    // The overlay shows the battle's phase.
+    const platform::Text* label = Services().DebugScreen.DebugText().Get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->GetText().find("throw"), std::string::npos) << label->GetText();
+
+    platform::LogCapture log;
+    for (const int nowhere : {-1, 2, 1000}) {
+        Game().ChangeLevel(nowhere);
+        EXPECT_TRUE(
+            log.Contains(platform::LogLevel::Warning, "There is no level " + std::to_string(nowhere)));
+    }
+    EXPECT_EQ(Game().CurrentBattle(), first);
+    EXPECT_EQ(first->Phase(), Core::BattleSystem::BattlePhase::Throw) << "the battle goes on";
+    EXPECT_TRUE(Shown<Core::UI::Screens::Game::UIGameScreen>());
+
+    Game().ChangeLevel(1);
+    EXPECT_EQ(first->Phase(), Core::BattleSystem::BattlePhase::Stopped);
+    EXPECT_TRUE(Shown<Core::UI::Screens::Loading::UILoadingScreen>());
+    EXPECT_EQ(label->GetText().find("throw"), std::string::npos) << "no battle, no phase";
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 1);
+    EXPECT_FALSE(store.HasKey("levelindex"));
 }
 
 TEST_F(GameFlowTest, ASavedIndexOutsideTheListStartsTheFirstLevel) {

@@ -144,18 +144,16 @@ std::string BattleRun::BotName(Bot::Kind bot) {
     return bot == Bot::Kind::Aimer ? "aimer" : "random";
 }
 
-std::string BattleRun::PhaseOf(const std::string& cameraState) {
-    if (cameraState == "WatchLauncher") return "launcher";
-    if (cameraState == "BallWatch") return "flight";
-    if (cameraState == "BastionWatch") return "feed";
-    if (cameraState == "Shooting") return "aim";
-    if (cameraState == "FightWatch") return "volley";
-    if (cameraState == "BattleDone") return "end";
-    return "loading";
+std::string BattleRun::PhaseOf(platform::World& world) {
+    const auto* installer = world.FindObjectOfType<Core::GameInstaller>();
+    const Core::Game* game = installer != nullptr ? installer->Game() : nullptr;
+    const Core::BattleSystem::Battle* battle = game != nullptr ? game->CurrentBattle() : nullptr;
+    return battle != nullptr ? Core::BattleSystem::ToString(battle->Phase()) : "loading";
 }
 
 BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
-                              double maxGameSeconds) {
+                              double maxGameSeconds,
+                              const std::function<void(platform::World&)>& afterEachFrame) {
     const auto wallStart = std::chrono::steady_clock::now();
     BattleOutcome result;
     result.level = level;
@@ -182,7 +180,13 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         bool won = false;
         while (world.Time().time < maxGameSeconds) {
             app.Step(1);
-            if (!session.Failure().empty()) throw platform::ApplicationError(session.Failure());
+            if (afterEachFrame) afterEachFrame(world);
+            // A battle whose content cannot be loaded never starts: no use waiting for it.
+            if (std::string failure = session.Failure(); !failure.empty()) {
+                result.outcome = "error";
+                result.error = std::move(failure);
+                break;
+            }
             Core::GameInstaller* root = installer.Get(world);
             game = root != nullptr ? root->Game() : nullptr;
             Core::BattleSystem::Battle* current = game != nullptr ? game->CurrentBattle() : nullptr;
@@ -203,13 +207,13 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         }
         if (result.outcome.empty()) {
             result.outcome = "stuck";
-            result.phase = PhaseOf(Bot::CameraState(world));
+            result.phase = PhaseOf(world);
         }
         result.hash = FinalStateHash(world, game);
     } catch (const std::exception& e) {
         result.outcome = "stuck";
         result.winner.clear();
-        result.phase = PhaseOf(Bot::CameraState(world));
+        result.phase = PhaseOf(world);
         result.error = e.what();
     }
     for (const platform::LogEntry& entry : log.Entries()) {

@@ -1,6 +1,7 @@
 #include "app/sim/process_pool.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/stop_signals.h"
 #include "platform/services/heap_stats.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,6 +55,41 @@ std::string ReadAll(int fd) {
     return text;
 }
 
+/// In a child just forked: it dies with its parent, even when the parent is killed outright,
+/// and dies of the stop signals as any process does.
+void BecomeChild(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have gone before the line above: then nobody waits for this child.
+    if (::getppid() != parent) ::_exit(1);
+    StopSignals::ForgetInChild();
+}
+
+/// Kills the child and waits for it.
+void Stop(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+/// Waits until one of `polled` is ready or a stop signal arrives; false on the signal.
+bool PollOrStop(std::vector<pollfd>& polled) {
+    const int wake = StopSignals::WakeFd();
+    if (wake >= 0) polled.push_back({wake, POLLIN, 0});
+    for (;;) {
+        if (StopSignals::Received() != 0) return false;
+        if (::poll(polled.data(), polled.size(), -1) >= 0) break;
+        if (errno != EINTR) break;
+    }
+    if (wake >= 0) polled.pop_back();
+    return StopSignals::Received() == 0;
+}
+
+/// Hands every output that is in to `sink`, in job order, gaps and all: the run stops.
+void SinkTheRest(std::map<int, std::string>& done, const ProcessPool::Sink& sink) {
+    for (const auto& [index, output] : done) sink(index, output);
+    done.clear();
+}
+
 [[noreturn]] void RunChild(int index, int writeFd, const ProcessPool::Job& job) {
     int status = 0;
     try {
@@ -71,6 +109,7 @@ std::optional<Child> Start(int index, const ProcessPool::Job& job) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -78,6 +117,7 @@ std::optional<Child> Start(int index, const ProcessPool::Job& job) {
         return std::nullopt;
     }
     if (pid == 0) {
+        BecomeChild(parent);
         ::close(fds[0]);
         RunChild(index, fds[1], job);
     }
@@ -95,7 +135,9 @@ std::string Reason(int status) {
 /// A long-lived process and the jobs it still owes.
 struct Worker {
     int process = 0;
-    std::vector<int> jobs;
+    /// Its list of the plan, and how many jobs are on it.
+    int list = 0;
+    std::size_t count = 0;
     std::size_t answered = 0;
     int jobsRun = 0;
     pid_t pid = -1;
@@ -111,9 +153,10 @@ std::string Record(int index, const std::string& output) {
            output;
 }
 
-[[noreturn]] void RunLongLivedChild(const Worker& worker, int writeFd, const ProcessPool::Job& job) {
-    for (std::size_t i = worker.answered; i < worker.jobs.size(); ++i) {
-        const int index = worker.jobs[i];
+[[noreturn]] void RunLongLivedChild(const Worker& worker, int writeFd, const ProcessPool::Plan& plan,
+                                    const ProcessPool::Job& job) {
+    for (std::size_t i = worker.answered; i < worker.count; ++i) {
+        const int index = plan.job(worker.list, i);
         std::string output;
         try {
             output = job(index);
@@ -134,10 +177,11 @@ std::string Record(int index, const std::string& output) {
     ::_exit(leaked != 0 ? 1 : 0);
 }
 
-bool StartLongLived(Worker& worker, const ProcessPool::Job& job) {
+bool StartLongLived(Worker& worker, const ProcessPool::Plan& plan, const ProcessPool::Job& job) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -145,8 +189,9 @@ bool StartLongLived(Worker& worker, const ProcessPool::Job& job) {
         return false;
     }
     if (pid == 0) {
+        BecomeChild(parent);
         ::close(fds[0]);
-        RunLongLivedChild(worker, fds[1], job);
+        RunLongLivedChild(worker, fds[1], plan, job);
     }
     ::close(fds[1]);
     worker.pid = pid;
@@ -189,14 +234,25 @@ std::size_t ProcessPool::ResidentBytes() {
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const Job& job,
-                               const Failure& failure, const Sink& sink, const FootprintSink& footprint) {
+ProcessPool::Plan ProcessPool::Plan::Of(std::vector<std::vector<int>> lists) {
+    auto shared = std::make_shared<const std::vector<std::vector<int>>>(std::move(lists));
+    Plan plan;
+    plan.processes = static_cast<int>(shared->size());
+    plan.size = [shared](int list) { return (*shared)[static_cast<std::size_t>(list)].size(); };
+    plan.job = [shared](int list, std::size_t i) { return (*shared)[static_cast<std::size_t>(list)][i]; };
+    return plan;
+}
+
+void ProcessPool::RunLongLived(const Plan& plan, const Job& job, const Failure& failure, const Sink& sink,
+                               const FootprintSink& footprint) {
     std::vector<Worker> workers;
-    for (const std::vector<int>& jobs : plan) {
-        if (jobs.empty()) continue;
+    for (int list = 0; list < plan.processes; ++list) {
+        const std::size_t count = plan.size(list);
+        if (count == 0) continue;
         Worker& worker = workers.emplace_back();
         worker.process = static_cast<int>(workers.size()) - 1;
-        worker.jobs = jobs;
+        worker.list = list;
+        worker.count = count;
     }
     int nextProcess = static_cast<int>(workers.size());
     std::map<int, std::string> done;
@@ -210,9 +266,9 @@ void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const 
     };
     auto start = [&](Worker& worker) {
         // A process that cannot start answers nothing: its jobs are failures, in order.
-        if (StartLongLived(worker, job)) return;
-        for (; worker.answered < worker.jobs.size(); ++worker.answered) {
-            const int index = worker.jobs[worker.answered];
+        if (StartLongLived(worker, plan, job)) return;
+        for (; worker.answered < worker.count; ++worker.answered) {
+            const int index = plan.job(worker.list, worker.answered);
             done[index] = failure(index, "could not start a process for the battle");
         }
     };
@@ -226,7 +282,16 @@ void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const 
             owners.push_back(&w);
         }
         if (polled.empty()) break;
-        while (::poll(polled.data(), polled.size(), -1) < 0 && errno == EINTR) {
+        if (!PollOrStop(polled)) {
+            for (Worker& w : workers) {
+                if (w.readFd < 0) continue;
+                Stop(w.pid);
+                ::close(w.readFd);
+                w.readFd = -1;
+            }
+            flush();
+            SinkTheRest(done, sink);
+            return;
         }
         for (std::size_t i = 0; i < polled.size(); ++i) {
             if (polled[i].revents == 0) continue;
@@ -244,11 +309,11 @@ void ProcessPool::RunLongLived(const std::vector<std::vector<int>>& plan, const 
             int status = 0;
             while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
             }
-            if (worker.answered >= worker.jobs.size()) continue;
+            if (worker.answered >= worker.count) continue;
             // The job it was running died with it; a fresh process plays the rest.
-            const int lost = worker.jobs[worker.answered++];
+            const int lost = plan.job(worker.list, worker.answered++);
             done[lost] = failure(lost, Reason(status));
-            if (worker.answered < worker.jobs.size()) {
+            if (worker.answered < worker.count) {
                 worker.process = nextProcess++;
                 start(worker);
             }
@@ -263,7 +328,7 @@ void ProcessPool::Run(int count, int jobs, const Job& job, const Failure& failur
     std::map<int, std::string> done;
     int next = 0;
     int nextToSink = 0;
-    while (nextToSink < count) {
+    while (nextToSink < count && StopSignals::Received() == 0) {
         while (next < count && static_cast<int>(running.size()) < jobs) {
             std::optional<Child> child = Start(next, job);
             if (!child) {
@@ -278,8 +343,7 @@ void ProcessPool::Run(int count, int jobs, const Job& job, const Failure& failur
             // reads at once.
             std::vector<pollfd> polled;
             for (const Child& c : running) polled.push_back({c.readFd, POLLIN, 0});
-            while (::poll(polled.data(), polled.size(), -1) < 0 && errno == EINTR) {
-            }
+            if (!PollOrStop(polled)) break;
             std::size_t ready = 0;
             while (ready + 1 < polled.size() && polled[ready].revents == 0) ++ready;
             Child child = running[ready];
@@ -298,6 +362,12 @@ void ProcessPool::Run(int count, int jobs, const Job& job, const Failure& failur
             ++nextToSink;
         }
     }
+    if (StopSignals::Received() == 0) return;
+    for (const Child& c : running) {
+        Stop(c.pid);
+        ::close(c.readFd);
+    }
+    SinkTheRest(done, sink);
 }
 
 }  // namespace app::sim

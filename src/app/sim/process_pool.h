@@ -11,6 +11,11 @@ namespace app::sim {
 /// outputs back in job order whatever order they finish in. A process keeps nothing of
 /// another's: the game's process-wide state (the log, the analytics reporter) starts afresh
 /// for every job, so a job's output does not depend on how many run beside it.
+///
+/// The children die with the pool's process, also when it is killed outright. A stop signal
+/// (see `StopSignals`) ends a run within moments: the children running are killed, every
+/// output that is in reaches the sink (in job order, skipping the jobs cut short) and the run
+/// returns; `StopSignals::Received()` then says why.
 class ProcessPool {
 public:
     /// The text job `index` produces; runs in the child process.
@@ -32,6 +37,17 @@ public:
     };
     using FootprintSink = std::function<void(const Footprint&)>;
 
+    /// The jobs of each long-lived process, looked up as they are needed.
+    struct Plan {
+        int processes = 0;
+        /// How many jobs process `list` runs.
+        std::function<std::size_t(int list)> size;
+        /// The `i`-th job of process `list`.
+        std::function<int(int list, std::size_t i)> job;
+        /// A plan of lists written out.
+        static Plan Of(std::vector<std::vector<int>> lists);
+    };
+
     /// One process per job.
     static void Run(int count, int jobs, const Job& job, const Failure& failure, const Sink& sink);
 
@@ -39,8 +55,12 @@ public:
     /// list's order. Outputs still reach `sink` in job order (every index 0..n-1 must appear
     /// once in the plan). A process that dies loses the job it was running (a failure); a new
     /// process takes over the rest of its list.
+    static void RunLongLived(const Plan& plan, const Job& job, const Failure& failure, const Sink& sink,
+                             const FootprintSink& footprint = {});
     static void RunLongLived(const std::vector<std::vector<int>>& plan, const Job& job,
-                             const Failure& failure, const Sink& sink, const FootprintSink& footprint = {});
+                             const Failure& failure, const Sink& sink, const FootprintSink& footprint = {}) {
+        RunLongLived(Plan::Of(plan), job, failure, sink, footprint);
+    }
 
     /// The process's resident memory in bytes (0 where it cannot be read).
     static std::size_t ResidentBytes();

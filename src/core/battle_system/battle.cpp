@@ -72,6 +72,14 @@ Battle::~Battle() {
 }
 
 void Battle::Stop() {
+    if (_phase == BattlePhase::Stopped) return;
+    // The aiming input outlives the battle (the player's sits on the game screen): left
+    // enabled, it would take the next level's presses and aim from a bastion that is gone.
+    if (_phase == BattlePhase::Aim) {
+        if (Teams::ITeam* aiming = _teams.at(static_cast<std::size_t>(_currentTeamMove)).Get())
+            aiming->BastionShootSlingshotInput().Disable();
+    }
+    SetPhase(BattlePhase::Stopped);
     _warriorsFeeder.DestroySelf();
     // What a team, a bastion or the aiming input still calls back after this is ignored, and a
     // throw record that outlives the battle no longer reaches it.
@@ -98,6 +106,7 @@ void Battle::AddInitialWarriorsToBastion(Teams::ITeam& team) {
 }
 
 void Battle::MakeMove() {
+    SetPhase(BattlePhase::Throw);
     // Before the ball exists: the throw starts on the field as the team sees it.
     if (const std::shared_ptr<Points::PointsManager> field = _pointsManager.lock())
         field->RefreshIfDepleted();
@@ -146,6 +155,7 @@ void Battle::ApplyThrowResult(const ThrowResult& result) {
         const Teams::ITeam* thrower = result->Team.Get();
         platform::Log::Info("Watching bastion of team: " + (thrower ? NameOf(*thrower) : std::string()));
     }
+    SetPhase(BattlePhase::Feed);
     _warriorsFeeder.Feed(result, Guarded([this](const ThrowResult& fed) { OnThrowResultApplied(fed); }));
 }
 
@@ -154,6 +164,7 @@ void Battle::OnThrowResultApplied(const ThrowResult& throwResult) {
     Teams::ITeam& teamToAttack = GetTeam(GetNextTeamIndex(_currentTeamMove));
     Cameras().OnShoot();
     _battleDisplays.ArrowTypeDisplay().Show(IsThrowResultExplosive(*throwResult));
+    SetPhase(BattlePhase::Aim);
     AttackStart.Raise(currentTeam.Bastion(), teamToAttack.Bastion());
     // The teams outlive every step of their battle, and a turn that has passed on by the time
     // the shot arrives must still disable the input of the team that aimed.
@@ -196,6 +207,7 @@ void Battle::AttackBastion(const Bastions::AttackTerms& attackTerms) {
     _battleDisplays.ArrowTypeDisplay().Hide();
     Cameras().OnBastionWatch(team.Bastion());
     platform::Log::Info("Watching bastion of team: " + NameOf(team));
+    SetPhase(BattlePhase::Volley);
     team.Bastion().Attack(defender.Bastion(), attackTerms,
                           Guarded([this](Bastions::IBastion& bastion) { OnBastionAttackStarted(bastion); }),
                           Guarded([this](Bastions::IBastion& bastion) { OnBastionAttackDone(bastion); }));
@@ -208,11 +220,13 @@ void Battle::OnBastionAttackStarted(Bastions::IBastion& bastion) {
 }
 
 void Battle::OnBastionAttackDone(Bastions::IBastion& /*bastion*/) {
+    SetPhase(BattlePhase::BetweenMoves);
     AttackDone.Raise();
     NextMoveTeam();
 }
 
 void Battle::NextMoveTeam() {
+    SetPhase(BattlePhase::BetweenMoves);
     _currentTeamMove = GetNextTeamIndex(_currentTeamMove);
     if (!TryEndBattle()) MakeMove();
 }
@@ -230,6 +244,7 @@ bool Battle::TryEndBattle() {
     if (alive == 0) winner = &_playerTeam.Value();
     const BattleEndArguments arguments(*winner);
     platform::Log::Info("Battle Done with BattleEndArguments: " + arguments.ToString());
+    SetPhase(BattlePhase::Done);
     End.Raise(arguments);
     Cameras().OnBattleDone();
     return true;
@@ -250,6 +265,12 @@ void Battle::StopWatchingResult() {
     }
     _collectingSubscription.reset();
     _watchedResult.reset();
+}
+
+void Battle::SetPhase(BattlePhase phase) {
+    if (phase == _phase) return;
+    _phase = phase;
+    PhaseChanged.Raise(phase);
 }
 
 CameraSystem::CameraController& Battle::Cameras() const {

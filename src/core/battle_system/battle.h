@@ -7,6 +7,7 @@
 
 #include "core/bastions/attack_terms.h"
 #include "core/battle_system/battle_end_arguments.h"
+#include "core/battle_system/battle_phase.h"
 #include "core/battle_system/battle_settings.h"
 #include "core/battle_system/warriors_feeder.h"
 #include "platform/base/event.h"
@@ -67,6 +68,8 @@ public:
     platform::Event<> AttackInputApplied;
     /// The attacking bastion reports its attack done.
     platform::Event<> AttackDone;
+    /// Raised with the new phase each time the phase changes.
+    platform::Event<BattlePhase> PhaseChanged;
 
     /// Gives every team its launcher and initial warriors and makes the first move.
     void Start();
@@ -82,6 +85,8 @@ public:
 
     /// Zero-based index of the team that moves now.
     int CurrentTeamMove() const { return _currentTeamMove; }
+    /// Where the current move stands.
+    BattlePhase Phase() const { return _phase; }
 
 private:
     int TeamsCount() const { return static_cast<int>(_teams.size()); }
@@ -106,6 +111,7 @@ private:
 
     CameraSystem::CameraController& Cameras() const;
     void StopWatchingResult();
+    void SetPhase(BattlePhase phase);
 
     /// Wraps a step handed to a team, the feeder, the aiming input or a bastion, so that it does
     /// nothing once the battle is stopped or gone.
@@ -128,6 +134,7 @@ private:
     WarriorsFeeder _warriorsFeeder;
     std::weak_ptr<Points::PointsManager> _pointsManager;
     int _currentTeamMove = 0;
+    BattlePhase _phase = BattlePhase::NotStarted;
     /// The record whose updates play the collecting effect, and the subscription to it.
     ThrowResult _watchedResult;
     std::optional<platform::SubscriptionToken> _collectingSubscription;

@@ -17,6 +17,13 @@ namespace Core::BattleSystem {
 WarriorsFeeder::WarriorsFeeder(const FX::FXPlayer& fxPlayer, platform::Vec3 spawnOffset)
     : _fxPlayer(&fxPlayer), _spawnOffset(spawnOffset) {}
 
+void WarriorsFeeder::DestroySelf() {
+    _isDestroyed = true;
+    Bastions::Warriors::IWarrior* walker = _walker.Get();
+    _walker.Reset();
+    if (walker != nullptr) walker->DestroySelf();
+}
+
 void WarriorsFeeder::Feed(ThrowResult throwResult, FeedDone done) {
     _currentThrowResult = std::move(throwResult);
     _onDone = std::move(done);
@@ -48,14 +55,20 @@ void WarriorsFeeder::AddWarriorToTeam(Teams::ITeam& team, Points::PointObject& p
         team.WarriorsFactory().Create(point.WarriorType(), *_fxPlayer, bastion);
     const Bastions::BastionUnitSpawnpoint& spawnpoint = bastion.GetFreeSpawnpoint(warrior.WarriorType());
     const platform::Vec3 start = bastion.Position() + _spawnOffset;
-    warrior.SelfFeeder().Feed(start, spawnpoint.Position(), [this](Bastions::Warriors::IWarrior& arrived) {
-        OnOneWarriorFeedDone(arrived);
-    });
+    _walker.Reset(&warrior);
+    warrior.SelfFeeder().Feed(
+        start, spawnpoint.Position(),
+        [this, alive = std::weak_ptr<int>(_alive)](Bastions::Warriors::IWarrior& arrived) {
+            // The battle that owned this feeder may be gone by now.
+            if (alive.expired()) return;
+            OnOneWarriorFeedDone(arrived);
+        });
 }
 
 void WarriorsFeeder::OnOneWarriorFeedDone(Bastions::Warriors::IWarrior& warrior) {
     // After the battle stopped the bastion is being torn down with its team: nothing joins it.
     if (_isDestroyed) return;
+    _walker.Reset();
     _currentThrowResult->Team.Value().Bastion().AddWarrior(warrior);
     AddFirstFromResult();
 }

@@ -108,7 +108,14 @@ void DebugScreen::RedrawText() {
     std::string shown = _textPattern;
     ReplaceAll(shown, "{fps}", FormatFps(_currentFps));
     ReplaceAll(shown, "{memheap}", std::to_string(_memHeap));
+    ReplaceAll(shown, "{phase}", _battlePhase);
     text->SetText(std::move(shown));
+}
+
+void DebugScreen::ShowBattlePhase(std::string phase) {
+    _battlePhase = std::move(phase);
+    // Before `Initialize` the label still holds its pattern, which must not be overwritten.
+    if (_isInitialized) RedrawText();
 }
 
 void DebugScreen::OnDestroy() {

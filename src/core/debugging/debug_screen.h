@@ -47,13 +47,18 @@ public:
     void OnSkipLevelButtonClicked();
     void OnSavingResetButtonClicked();
 
-    /// Writes the pattern into the label with "{fps}" as the frame rate ("00.0") and
-    /// "{memheap}" as the heap in whole MiB.
+    /// Writes the pattern into the label with "{fps}" as the frame rate ("00.0"), "{memheap}"
+    /// as the heap in whole MiB and "{phase}" as the battle's phase.
     void RedrawText();
+    /// The phase of the battle being played ("" when none), shown at once.
+    void ShowBattlePhase(std::string phase);
 
     void SetHeapSizeSource(HeapSizeSource source) { _heapSizeSource = std::move(source); }
     float CurrentFps() const { return _currentFps; }
     std::int64_t MemHeap() const { return _memHeap; }
+    const std::string& BattlePhase() const { return _battlePhase; }
+    /// The label the figures are written into.
+    const platform::Ref<platform::Text>& DebugText() const { return _debugText; }
 
 private:
     struct Attachment {
@@ -83,6 +88,7 @@ private:
     float _fpsNextPeriod = 0.0f;
     /// MiB.
     std::int64_t _memHeap = 0;
+    std::string _battlePhase;
 
     HeapSizeSource _heapSizeSource;
     Attachment _restartAttachment;

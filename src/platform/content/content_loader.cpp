@@ -136,6 +136,7 @@ SceneLoadResult ContentLoader::Finish(PendingLoad& load, SceneLoadTiming& timing
         if (scene != nullptr) world_.UnloadScene(*scene);
         result.status = SceneLoadStatus::Failed;
         result.error = e.what();
+        if (firstFailure_.empty()) firstFailure_ = result.error;
         Log::Warning("Scene '" + load.ref.path + "' failed to load: " + result.error);
     }
     return result;

@@ -89,6 +89,9 @@ public:
     std::size_t PendingLoads() const { return pending_.size(); }
     /// Scene loads completed so far (loaded or failed).
     std::size_t CompletedLoads() const { return completed_; }
+    /// Why the first scene load that failed failed ("file:pointer: message"); empty while
+    /// none has.
+    const std::string& FirstFailure() const { return firstFailure_; }
     /// Raised on the main thread after each scene load completed (loaded or failed), once its
     /// callback has returned.
     Event<const SceneLoadTiming&> LoadTimed;
@@ -114,6 +117,7 @@ private:
     std::vector<PendingLoad> pending_;
     std::size_t nextOrder_ = 0;
     std::size_t completed_ = 0;
+    std::string firstFailure_;
 };
 
 }  // namespace platform

@@ -46,8 +46,8 @@ void Collider::SetEnabled(bool enabled) {
 
 RigidBody* Collider::AttachedBody() const {
     if (physics_ == nullptr) return nullptr;
-    physics_->Flush();
-    return body_;
+    // Not built yet: the body it will belong to, found without building anything.
+    return dirty_ ? physics_->FindBody(*this) : body_;
 }
 
 void Collider::OnEnable() {

@@ -27,7 +27,11 @@ void PhysicsSettings::Reflect(TypeBuilder<PhysicsSettings>& type) {
             const std::string negative = FieldRules::NotNegative(value);
             if (!negative.empty()) return negative;
             return value.numbers[0] > 1.0 ? std::string("must be at most 1") : std::string();
-        });
+        })
+        .Field("stepLength", &PhysicsSettings::stepLength_)
+        .Rule(FieldRules::Positive)
+        .Field("earlyStopThreshold", &PhysicsSettings::earlyStopThreshold_)
+        .Rule(FieldRules::NotNegative);
 }
 
 void PhysicsSettings::OnEnable() {
@@ -35,8 +39,8 @@ void PhysicsSettings::OnEnable() {
 }
 
 PhysicsWorldSettings PhysicsSettings::Values() const {
-    return {solverIterations_, linearSleepSpeed_, angularSleepSpeed_, timeBeforeSleep_,
-            slowLinearSpeed_,  slowAngularSpeed_, slowVelocityKept_};
+    return {solverIterations_, linearSleepSpeed_, angularSleepSpeed_, timeBeforeSleep_,   slowLinearSpeed_,
+            slowAngularSpeed_, slowVelocityKept_, stepLength_,        earlyStopThreshold_};
 }
 
 void PhysicsSettings::SetValues(const PhysicsWorldSettings& values) {
@@ -47,6 +51,8 @@ void PhysicsSettings::SetValues(const PhysicsWorldSettings& values) {
     slowLinearSpeed_ = values.slowLinearSpeed;
     slowAngularSpeed_ = values.slowAngularSpeed;
     slowVelocityKept_ = values.slowVelocityKept;
+    stepLength_ = values.stepLength;
+    earlyStopThreshold_ = values.earlyStopThreshold;
     if (IsEnabledInWorld()) GetWorld().Service<PhysicsWorld>().SetSettings(Values());
 }
 

@@ -29,6 +29,8 @@ private:
     float slowLinearSpeed_ = PhysicsWorldSettings{}.slowLinearSpeed;
     float slowAngularSpeed_ = PhysicsWorldSettings{}.slowAngularSpeed;
     float slowVelocityKept_ = PhysicsWorldSettings{}.slowVelocityKept;
+    float stepLength_ = PhysicsWorldSettings{}.stepLength;
+    float earlyStopThreshold_ = PhysicsWorldSettings{}.earlyStopThreshold;
 };
 
 }  // namespace platform

@@ -87,11 +87,22 @@ void PhysicsWorld::SetSettings(const PhysicsWorldSettings& settings) {
         throw ArgumentOutOfRangeError("Speeds and the time before sleep must be finite and not negative");
     if (!(settings.slowVelocityKept >= 0.0f && settings.slowVelocityKept <= 1.0f))
         throw ArgumentOutOfRangeError("The share of velocity a slow body keeps must lie between 0 and 1");
+    // A frame is at most 0.1 s long, so a longer step would never be taken.
+    if (!(settings.stepLength > 0.0f && settings.stepLength <= 0.1f))
+        throw ArgumentOutOfRangeError("The physics step must be longer than 0 and at most 0.1 seconds");
+    if (!usable(settings.earlyStopThreshold))
+        throw ArgumentOutOfRangeError("The solver's early-stop threshold must be finite and not negative");
+    const bool newStep = settings.stepLength != world_.Time().fixedDeltaTime;
     settings_ = settings;
-    dynamics_->getSolverInfo().m_numIterations = settings.solverIterations;
+    btContactSolverInfo& solver = dynamics_->getSolverInfo();
+    solver.m_numIterations = settings.solverIterations;
+    solver.m_leastSquaresResidualThreshold = settings.earlyStopThreshold;
+    world_.Time().fixedDeltaTime = settings.stepLength;
     for (RigidBody* b : bodies_) {
-        if (b->body_ != nullptr)
-            b->body_->setSleepingThresholds(settings.linearSleepSpeed, settings.angularSleepSpeed);
+        if (b->body_ == nullptr) continue;
+        b->body_->setSleepingThresholds(settings.linearSleepSpeed, settings.angularSleepSpeed);
+        // Drag is tuned per step.
+        if (newStep) ApplyTuning(*b);
     }
 }
 
@@ -291,6 +302,10 @@ void PhysicsWorld::FixedStep(float dt) {
     UpdateTriggers();
     UpdateContacts();
     Dispatch();
+}
+
+void PhysicsWorld::EndFrame() {
+    Flush();
 }
 
 void PhysicsWorld::SlowDown(btRigidBody& body) const {

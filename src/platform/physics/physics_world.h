@@ -55,6 +55,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(float dt) override;
+    /// Builds what the frame made due, so that what is built never depends on who looked at a
+    /// body in between.
+    void EndFrame() override;
 
     Vec3 Gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity);
@@ -87,6 +90,8 @@ public:
     void ForgetCollider(Collider& collider);
     /// Builds or rebuilds the Bullet objects that are due.
     void Flush();
+    /// The body a collider belongs to (the nearest on its object or above), built or not.
+    RigidBody* FindBody(const Collider& collider) const;
     /// The fixed step length bodies are tuned for (drag).
     float StepLength() const;
 
@@ -122,7 +127,6 @@ private:
     void RebuildBody(RigidBody& body);
     void TakeBodyOut(RigidBody& body);
     void TakeStandaloneOut(Collider& collider);
-    RigidBody* FindBody(const Collider& collider) const;
     /// Wakes the bodies touching `object`'s box (or, with `onlyWhatRestsOnIt`, only those whose
     /// lowest point is above its centre).
     void WakeAround(const btCollisionObject& object, bool onlyWhatRestsOnIt = false);

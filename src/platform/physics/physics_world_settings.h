@@ -22,6 +22,12 @@ struct PhysicsWorldSettings {
     float slowLinearSpeed = 0.15f;
     float slowAngularSpeed = 0.2f;
     float slowVelocityKept = 0.3f;
+    /// Game seconds of one physics step: the world's fixed step (`GameTime::fixedDeltaTime`).
+    /// A longer step costs less per game second; stacks stand less firmly.
+    float stepLength = 0.02f;
+    /// The solver stops its passes early once a pass changes the impulses by less than this
+    /// (Bullet's least-squares residual); 0 always runs every pass.
+    float earlyStopThreshold = 0.0f;
 
     bool operator==(const PhysicsWorldSettings&) const = default;
 };

@@ -87,8 +87,13 @@ void RigidBody::SetAngularDrag(float drag) {
     if (physics_ != nullptr) physics_->ApplyTuning(*this);
 }
 
+bool RigidBody::StartsAtRest() const {
+    return dirty_ && (isKinematic_ || builtKinematic_);
+}
+
 Vec3 RigidBody::Velocity() const {
-    const btRigidBody* rb = Built();
+    if (StartsAtRest()) return Vec3::Zero();
+    const btRigidBody* rb = body_.get();
     return rb != nullptr ? FromBt(rb->getLinearVelocity()) : velocity_;
 }
 
@@ -104,7 +109,8 @@ void RigidBody::SetVelocity(Vec3 velocity) {
 }
 
 Vec3 RigidBody::AngularVelocity() const {
-    const btRigidBody* rb = Built();
+    if (StartsAtRest()) return Vec3::Zero();
+    const btRigidBody* rb = body_.get();
     return rb != nullptr ? FromBt(rb->getAngularVelocity()) : angularVelocity_;
 }
 
@@ -120,13 +126,12 @@ void RigidBody::SetAngularVelocity(Vec3 velocity) {
 }
 
 Vec3 RigidBody::WorldCenterOfMass() const {
-    Built();
     const SceneObject& object = GetObject();
     return object.Position() + object.Rotation() * comOffset_;
 }
 
 bool RigidBody::IsSleeping() const {
-    const btRigidBody* rb = Built();
+    const btRigidBody* rb = body_.get();
     return rb != nullptr && rb->getActivationState() == ISLAND_SLEEPING;
 }
 

@@ -49,6 +49,10 @@ public:
     float AngularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
 
+    // Reading a body builds nothing: what is due is built at the end of the frame or at the next
+    // step, so that looking at a body never changes what happens to it. Changing one builds it
+    // first, so that the change reaches the body it is meant for.
+
     /// World units per second.
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
@@ -56,7 +60,7 @@ public:
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(Vec3 velocity);
     /// Where the body's mass is centred, in world space (the volume-weighted centre of its
-    /// colliders; the object's position when it has none).
+    /// colliders as last built; the object's position when it has none or is not built yet).
     Vec3 WorldCenterOfMass() const;
 
     bool IsSleeping() const;
@@ -88,6 +92,8 @@ private:
     btRigidBody* Built() const;
     /// The built body if it is dynamic and in the world.
     btRigidBody* DynamicBody() const;
+    /// Due to be built again with no velocity: it is kinematic or was until now.
+    bool StartsAtRest() const;
 
     float mass_ = 1.0f;
     bool isKinematic_ = false;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -36,7 +38,38 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+/// The name of `path`'s temporary files, but for the six characters `mkostemp` puts last.
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+int AtomicFile::ClearStaleTemporaries(const std::filesystem::path& path, double staleSeconds) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = TemporaryPrefix(path);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int cleared = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!IsTemporaryName(entry.path().filename().string(), prefix)) continue;
+        std::error_code fileError;
+        if (!entry.is_regular_file(fileError)) continue;
+        const auto written = entry.last_write_time(fileError);
+        if (fileError || std::chrono::duration<double>(now - written).count() < staleSeconds) continue;
+        if (std::filesystem::remove(entry.path(), fileError)) ++cleared;
+    }
+    return cleared;
+}
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, std::string& error) {
     std::filesystem::path folder = path.parent_path();
@@ -49,9 +82,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     }
 
     // Hidden and unique, so that two writers never share a temporary file.
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".XXXXXX";
+    const std::string name = TemporaryPrefix(path) + "XXXXXX";
     std::string temporary = (folder / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -15,6 +15,11 @@ public:
     /// Returns false with a readable `error` when any step fails; the temporary file is
     /// removed in every case.
     static bool Write(const std::filesystem::path& path, std::string_view contents, std::string& error);
+
+    /// Removes the temporary files of `path` (`.NAME.XXXXXX` beside it) that writes killed
+    /// before their rename left behind: those untouched for `staleSeconds`, so that a write of
+    /// another process still going keeps its own. Returns how many went.
+    static int ClearStaleTemporaries(const std::filesystem::path& path, double staleSeconds = 60.0);
 };
 
 }  // namespace platform

@@ -49,6 +49,8 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path directory) : file_(std::move(directory) / kFileName) {
+    // A write killed before its rename leaves its temporary file; nothing else would clear it.
+    AtomicFile::ClearStaleTemporaries(file_);
     Load();
 }
 

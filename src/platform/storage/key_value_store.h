@@ -20,7 +20,8 @@ public:
     /// Files larger than this are not read; the store holds a handful of integers.
     static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
-    /// Reads `directory/store.json` if it exists; the folder is created on the first write.
+    /// Reads `directory/store.json` if it exists, clearing the temporary files that writes
+    /// killed before their rename left there; the folder is created on the first write.
     explicit KeyValueStore(std::filesystem::path directory);
 
     /// The folder the game uses unless `--data-dir` names another: `XdgDirectories::DataDir()`.

@@ -614,4 +614,69 @@ TEST_F(BattleTest, PointsCollectedAfterTheThrowEndedPlayNoEffect) {
     EXPECT_FALSE(Has(journal, "collect stickman_point for Player"));
 }
 
+// The phase follows the move's chain: each change is raised once, where the chain changes
+// hands, and is there to be read between frames.
+TEST_F(BattleTest, ThePhaseChangesWhereTheMovesChainChangesHands) {
+    using Core::BattleSystem::BattlePhase;
+    std::vector<std::string> phases;
+    battle->PhaseChanged.Subscribe([&](BattlePhase phase) {
+        EXPECT_EQ(battle->Phase(), phase);
+        phases.push_back(ToString(phase));
+    });
+    // What the controller's handlers read at each moment of the move.
+    std::vector<std::string> seen;
+    battle->AttackStart.Subscribe([&](IBastion&, IBastion&) { seen.push_back(ToString(battle->Phase())); });
+    battle->AttackDone.Subscribe([&] { seen.push_back(ToString(battle->Phase())); });
+    battle->End.Subscribe([&](const BattleEndArguments&) { seen.push_back(ToString(battle->Phase())); });
+    EXPECT_EQ(battle->Phase(), BattlePhase::NotStarted);
+
+    battle->Start();
+    EXPECT_EQ(battle->Phase(), BattlePhase::Throw);
+    const auto record = player->Launch();
+    record->AddPoint(Point("stickman_point"));
+    EXPECT_EQ(battle->Phase(), BattlePhase::Throw) << "the ball in the air is still the throw";
+    player->EndThrow();
+    EXPECT_EQ(battle->Phase(), BattlePhase::Feed);
+    WalkAllIn(*player);
+    EXPECT_EQ(battle->Phase(), BattlePhase::Aim);
+    player->shot.Shoot({0.6f, 0.8f}, 0.7f);
+    EXPECT_EQ(battle->Phase(), BattlePhase::Volley);
+    playerBastion->FinishAttack();
+    EXPECT_EQ(battle->Phase(), BattlePhase::Throw);
+    EXPECT_EQ(battle->CurrentTeamMove(), 1);
+    EXPECT_EQ(phases, (std::vector<std::string>{"throw", "feed", "aim", "volley", "between moves", "throw"}));
+
+    // The enemy has no warriors left: its empty throw goes straight to aiming, its attack is
+    // skipped, and the player's bastion falls with the turn.
+    phases.clear();
+    enemyBastion->warriors.clear();
+    Throw(*enemy, {});
+    playerBastion->alive = false;
+    enemy->shot.Shoot({-0.5f, 0.5f}, 1.0f);
+    EXPECT_EQ(phases, (std::vector<std::string>{"feed", "aim", "between moves", "done"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"aim", "between moves", "aim", "done"}));
+
+    battle->Stop();
+    EXPECT_EQ(battle->Phase(), BattlePhase::Stopped);
+}
+
+// A battle stopped while a team aims hands the aiming input back: the player's lives on the
+// game screen and would take the next level's presses. Stopped in another phase, nobody aims.
+TEST_F(BattleTest, StoppingWhileATeamAimsDisablesItsAimingInput) {
+    battle->Start();
+    Throw(*player, {});
+    ASSERT_TRUE(Has(journal, "Player aims"));
+    battle->Stop();
+    EXPECT_TRUE(Has(journal, "Player stops aiming"));
+    EXPECT_FALSE(Has(journal, "Enemy stops aiming"));
+
+    journal.clear();
+    NewBattle();
+    battle->Start();
+    battle->Stop();
+    battle->Stop();
+    EXPECT_FALSE(Has(journal, "Player stops aiming"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Player reset"), 1) << "a second stop does nothing";
+}
+
 }  // namespace

@@ -157,5 +157,41 @@ TEST_F(WarriorsFeederTest, AnArrivalAfterTheBattleStoppedIsIgnored) {
     EXPECT_EQ(done, 0);
 }
 
+// A restart while a warrior walks in: the battle stops its feeder and is freed a frame later.
+// The walker is in no slot, so no bastion removes it; the feeder does, and its arrival, had it
+// come, would reach no freed feeder.
+TEST_F(WarriorsFeederTest, TheWalkerGoesWithAStoppedFeederAndNothingReachesTheFreedOne) {
+    Collect(WarriorType::Stickman);
+    Collect(WarriorType::Stickman);
+    const std::size_t garrison = bastion.Warriors().size();
+    auto stopped = std::make_unique<Core::BattleSystem::WarriorsFeeder>(*fxPlayer, spawnOffset);
+    stopped->Feed(result, [this](const Core::BattleSystem::WarriorsFeeder::ThrowResult&) { ++done; });
+    ASSERT_EQ(factory->made.size(), 1u);
+    platform::Ref<TestWarrior> walker(factory->made[0]);
+    EXPECT_EQ(stopped->Walker(), walker.Get());
+
+    stopped->DestroySelf();
+    stopped.reset();
+    app.RunFor(5.0);
+    EXPECT_EQ(walker.Get(), nullptr) << "the walker was left in the scene";
+    EXPECT_EQ(factory->made.size(), 1u);
+    EXPECT_EQ(bastion.Warriors().size(), garrison);
+    EXPECT_EQ(done, 0);
+}
+
+// The same freed feeder without a stop first: its walker's arrival is dropped.
+TEST_F(WarriorsFeederTest, AnArrivalAfterTheFeederIsGoneReachesNothing) {
+    Collect(WarriorType::Stickman);
+    Collect(WarriorType::Stickman);
+    const std::size_t garrison = bastion.Warriors().size();
+    auto freed = std::make_unique<Core::BattleSystem::WarriorsFeeder>(*fxPlayer, spawnOffset);
+    freed->Feed(result, [this](const Core::BattleSystem::WarriorsFeeder::ThrowResult&) { ++done; });
+    freed.reset();
+    app.RunFor(5.0);
+    EXPECT_EQ(factory->made.size(), 1u) << "a freed feeder made the next warrior";
+    EXPECT_EQ(bastion.Warriors().size(), garrison);
+    EXPECT_EQ(done, 0);
+}
+
 }  // namespace
 }  // namespace bastion_test

@@ -163,6 +163,20 @@ TEST_F(DebugScreenTest, EveryPlaceholderIsReplacedAndTheRestKept) {
     EXPECT_EQ(text->GetText(), "no placeholders");
 }
 
+TEST_F(DebugScreenTest, TheBattlesPhaseIsShownAtOnceAndKeptThroughTheMeasurements) {
+    text->SetText("MEM {memheap} [{phase}]");
+    screen->ShowBattlePhase("throw");
+    EXPECT_EQ(text->GetText(), "MEM {memheap} [{phase}]") << "before Initialize the pattern stays";
+    screen->Initialize();
+    EXPECT_EQ(text->GetText(), "MEM 5 [throw]");
+    screen->ShowBattlePhase("between moves");
+    EXPECT_EQ(text->GetText(), "MEM 5 [between moves]");
+    app.Step(60);
+    EXPECT_EQ(text->GetText(), "MEM 5 [between moves]");
+    screen->ShowBattlePhase("");
+    EXPECT_EQ(text->GetText(), "MEM 5 []");
+}
+
 TEST_F(DebugScreenTest, LateStartsAndStallsMeasureOncePerPeriodWithoutABurst) {
     StartOffGrid();
     app.Step(120);  // two seconds before the overlay is initialised

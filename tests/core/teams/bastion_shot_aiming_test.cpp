@@ -144,18 +144,41 @@ TEST_F(BastionShotAiming, TheArcIsTheShotsFlightFromTheAttackPoint) {
     EXPECT_NEAR(end.Normalized().y, aim.Direction().y, 1e-3f);
 }
 
-TEST_F(BastionShotAiming, MovesWithoutAPressAreIgnoredAndAReleaseReportsTheStoredAim) {
+TEST_F(BastionShotAiming, ATapFiresNothingBeforeADragHasAimedAndRepeatsTheLastShotAfter) {
     Enable();
     Pointer(platform::PointerEventKind::Move, {-40, -30});
-    EXPECT_EQ(input->OffsetPosition().x, 0.0f);
-    // The first aiming ever with no move: from the pin toward the world origin.
+    EXPECT_EQ(input->OffsetPosition().x, 0.0f) << "a move without a press is ignored";
+    // The first aiming with no drag: the stored offset is the world's origin, a full-power shot
+    // that way. It is not fired.
     Pointer(platform::PointerEventKind::Down, {0, 0});
     Pointer(platform::PointerEventKind::Up, {0, 0});
-    ASSERT_EQ(results.size(), 1u);
-    const Vec2 towardOrigin = Vec2{0, 0} - pin;
-    EXPECT_NEAR(results[0].Direction().x, towardOrigin.Normalized().x, 1e-3f);
-    EXPECT_NEAR(results[0].Direction().y, towardOrigin.Normalized().y, 1e-3f);
-    EXPECT_FLOAT_EQ(results[0].Power(), std::min(towardOrigin.Magnitude(), 8.0f) / 8.0f);
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(input->HasAimed());
+
+    // A drag aims and fires; a tap after it repeats that shot.
+    Pointer(platform::PointerEventKind::Down, {0, 0});
+    Pointer(platform::PointerEventKind::Move, {-40, -30});
+    Pointer(platform::PointerEventKind::Up, {-40, -30});
+    Pointer(platform::PointerEventKind::Down, {5, 5});
+    Pointer(platform::PointerEventKind::Up, {5, 5});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FLOAT_EQ(results[1].Power(), results[0].Power());
+    EXPECT_FLOAT_EQ(results[1].Direction().x, results[0].Direction().x);
+    EXPECT_FLOAT_EQ(results[1].Direction().y, results[0].Direction().y);
+
+    // The next aiming from the same bastion keeps it; from another bastion (the next battle's)
+    // a tap fires nothing again.
+    input->Disable();
+    Enable();
+    Pointer(platform::PointerEventKind::Down, {0, 0});
+    Pointer(platform::PointerEventKind::Up, {0, 0});
+    EXPECT_EQ(results.size(), 3u);
+    input->Disable();
+    Bastions::Bastion* next = MakeBastion("player", {-25, 0, 0});
+    input->Enable([this](const BastionShootSlingshotResult& r) { results.push_back(r); }, *next, *enemy);
+    Pointer(platform::PointerEventKind::Down, {0, 0});
+    Pointer(platform::PointerEventKind::Up, {0, 0});
+    EXPECT_EQ(results.size(), 3u);
 }
 
 TEST_F(BastionShotAiming, TheEnemyReportsTheSearchedShotInsideEnable) {

@@ -169,13 +169,15 @@ TEST_F(UILayoutsTest, DebugOverlayShowsItsFiguresAndItsButtonsRaiseTheirEvents) 
     const std::string pattern = label->GetText();
     EXPECT_NE(pattern.find("{fps}"), std::string::npos);
     EXPECT_NE(pattern.find("{memheap}"), std::string::npos);
+    EXPECT_NE(pattern.find("{phase}"), std::string::npos);
+    overlay->ShowBattlePhase("aim");
     overlay->SetHeapSizeSource([] { return std::uint64_t{3} * 1048576; });
     overlay->Initialize();
     // Half a frame first, so that no frame ends exactly on a measuring boundary.
     world.Frame(platform::HeadlessApp::kFrameTime / 2.0f);
     // Two periods: the second counts 30 frames of 1/60 s.
     app.Step(60);
-    EXPECT_EQ(label->GetText(), "FPS 60.0   MEM 3 MB");
+    EXPECT_EQ(label->GetText(), "FPS 60.0   MEM 3 MB   aim");
 
     const SceneObject& icon = *overlayRoot->Find("Panel/ProcessingIcon");
     EXPECT_NE(icon.LocalRotation().EulerAngles().z, 0.0f);

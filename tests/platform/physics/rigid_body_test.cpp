@@ -115,7 +115,8 @@ TEST_F(RigidBodyTest, ExplosionPushesTowardsTheCentreOfMassNotTheObjectOrigin) {
     o.SetPosition({0, 0, 0});
     o.AddComponent<BoxCollider>().SetCenter({2, 0, 0});
     auto& body = o.AddComponent<RigidBody>();
-    EXPECT_NEAR(body.WorldCenterOfMass().x, 2.0f, 1e-5f);
+    world.Frame(0.0f);
+    EXPECT_NEAR(body.WorldCenterOfMass().x, 2.0f, 1e-5f) << "built at the end of the frame";
 
     body.AddExplosionForce(10.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::Impulse);
 

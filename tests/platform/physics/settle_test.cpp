@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "physics_fixture.h"
 #include "platform/content/content_loader.h"
 #include "platform/physics/physics_settings.h"
+#include "platform/storage/temp_dir.h"
 
 namespace physics_test {
 namespace {
@@ -114,6 +117,69 @@ TEST_F(SettleTest, LooseBlocksComeToRestAndSleepWithinAboutFiveSecondsOfAHit) {
     }
 }
 
+/// The physics settings the shipped game scene authors, read through the content loader.
+PhysicsWorldSettings ShippedSettings() {
+    std::ifstream in(std::filesystem::path(SIEGEBALL_SOURCE_ASSETS) / "scenes" / "game.json");
+    const nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
+    testsupport::TempDir folder;
+    for (const auto& object : scene["objects"]) {
+        if (object.value("name", "") != "Physics") continue;
+        std::ofstream(folder / "physics.json")
+            << nlohmann::ordered_json{{"type", "template"}, {"root", object}};
+    }
+    HeadlessApp run;
+    World& w = run.GetWorld();
+    w.SetRethrowExceptions(true);
+    auto& loader = w.Service<ContentLoader>();
+    loader.SetContentRoot(folder.Path());
+    loader.Instantiate({"physics.json"});
+    return w.Service<PhysicsWorld>().Settings();
+}
+
+TEST_F(SettleTest, TheGamesSettingsKeepAnUntouchedBastionStillAndLetStruckPilesSleepAgain) {
+    // The game steps less often than the engine's defaults and lets bodies sleep sooner, for
+    // speed; this is what a bastion must still do under them.
+    const PhysicsWorldSettings shipped = ShippedSettings();
+    ASSERT_NE(shipped, PhysicsWorldSettings{}) << "the game scene authors its own settings";
+    {
+        HeadlessApp run;
+        World& w = run.GetWorld();
+        w.Service<PhysicsWorld>().SetSettings(shipped);
+        w.CreateObject("Field").AddComponent<BoxCollider>().SetSize({200, 1, 200});
+        Blocks bastion(w);
+        bastion.Stack(8);
+        const float asleepAfter = bastion.SecondsUntilAsleep(10.0f);
+        EXPECT_GT(asleepAfter, 0.0f);
+        EXPECT_LE(asleepAfter, 3.0f);
+        for (float t = 0.0f; t < 600.0f; t += shipped.stepLength) w.Frame(shipped.stepLength);
+        EXPECT_LE(bastion.Drift(), 0.01f);
+        EXPECT_TRUE(bastion.AllAsleep());
+    }
+    // The blasts of the test above, on fresh stacks: most piles sleep within six seconds, none
+    // takes past ten.
+    const float strikes[][2] = {{8.5f, 14.0f}, {7.5f, 12.0f}, {6.0f, 10.0f},
+                                {6.0f, 16.0f}, {5.0f, 12.0f}, {4.0f, 15.0f}};
+    std::vector<float> times;
+    for (const auto& strike : strikes) {
+        HeadlessApp run;
+        World& w = run.GetWorld();
+        w.Service<PhysicsWorld>().SetSettings(shipped);
+        w.CreateObject("Field").AddComponent<BoxCollider>().SetSize({200, 1, 200});
+        Blocks bastion(w);
+        bastion.Stack(8);
+        ASSERT_GT(bastion.SecondsUntilAsleep(10.0f), 0.0f);
+        for (RigidBody* b : bastion.bodies)
+            b->AddExplosionForce(strike[1], {-3.0f, strike[0], 0.0f}, 3.5f, 0.0f, ForceMode::Impulse);
+        const float asleepAfter = bastion.SecondsUntilAsleep(12.0f);
+        EXPECT_GT(bastion.MovedMoreThan(1.0f), 3) << "blast at height " << strike[0];
+        EXPECT_GT(asleepAfter, 0.0f) << "blast at height " << strike[0];
+        EXPECT_LE(asleepAfter, 10.0f) << "blast at height " << strike[0];
+        times.push_back(asleepAfter);
+    }
+    std::sort(times.begin(), times.end());
+    EXPECT_LE(times[times.size() / 2], 6.0f) << "the median blast";
+}
+
 TEST_F(SettleTest, BlocksOnKinematicPartsStayPutAndSoDoTheParts) {
     // Two parts of a bastion, each a kinematic body of 5 x 5 unit boxes, one on the other,
     // with three layers of loose blocks on top.
@@ -147,8 +213,9 @@ TEST_F(SettleTest, SettingsComeFromTheSceneAndBadValuesAreRefused) {
     auto& loader = world.Service<ContentLoader>();
     loader.SetContentRoot(std::filesystem::path(SIEGEBALL_TEST_DATA) / "physics");
     loader.Instantiate({"templates/physics_settings.json"});
-    const PhysicsWorldSettings authored{12, 0.2f, 0.3f, 0.75f, 0.05f, 0.06f, 0.5f};
+    const PhysicsWorldSettings authored{12, 0.2f, 0.3f, 0.75f, 0.05f, 0.06f, 0.5f, 0.025f, 0.002f};
     EXPECT_EQ(physics.Settings(), authored);
+    EXPECT_EQ(world.Time().fixedDeltaTime, 0.025f) << "the step length is the world's fixed step";
 
     struct Case {
         const char* name;
@@ -159,11 +226,15 @@ TEST_F(SettleTest, SettingsComeFromTheSceneAndBadValuesAreRefused) {
                         {"not a number", {10, 0.1f, std::numeric_limits<float>::quiet_NaN(), 1.0f}},
                         {"negative time", {10, 0.1f, 0.1f, -1.0f}},
                         {"keeps more than it had", {10, 0.1f, 0.1f, 1.0f, 0.1f, 0.1f, 1.5f}},
-                        {"negative slow speed", {10, 0.1f, 0.1f, 1.0f, 0.1f, -0.1f, 0.5f}}};
+                        {"negative slow speed", {10, 0.1f, 0.1f, 1.0f, 0.1f, -0.1f, 0.5f}},
+                        {"no step", {10, 0.1f, 0.1f, 1.0f, 0.1f, 0.1f, 0.5f, 0.0f}},
+                        {"a step longer than a frame can be", {10, 0.1f, 0.1f, 1.0f, 0.1f, 0.1f, 0.5f, 0.2f}},
+                        {"negative early stop", {10, 0.1f, 0.1f, 1.0f, 0.1f, 0.1f, 0.5f, 0.02f, -1e-3f}}};
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(physics.SetSettings(c.values), ArgumentOutOfRangeError);
         EXPECT_EQ(physics.Settings(), authored) << "the world keeps what it had";
+        EXPECT_EQ(world.Time().fixedDeltaTime, 0.025f);
     }
     // A body built before the settings changed gets the new thresholds too.
     Ground();
@@ -175,6 +246,7 @@ TEST_F(SettleTest, SettingsComeFromTheSceneAndBadValuesAreRefused) {
     world.ActiveScene().FindRoot("Physics")->GetComponent<PhysicsSettings>()->SetValues(
         {10, 0.1f, 0.1f, 0.0f});
     EXPECT_EQ(physics.Settings().timeBeforeSleep, 0.0f);
+    EXPECT_EQ(world.Time().fixedDeltaTime, 0.02f);
     Seconds(5.0f);
     EXPECT_FALSE(body.IsSleeping()) << "no time before sleep keeps bodies awake";
 }

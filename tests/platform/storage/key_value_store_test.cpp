@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/error.h"
@@ -184,6 +186,25 @@ TEST(KeyValueStore, FailedReplaceLeavesNoTemporaryFileBehind) {
     EXPECT_EQ(store.GetInt("levelindex"), 2);
     EXPECT_EQ(ListNames(dir.Path()), Names({"store.json"}));
     EXPECT_EQ(ListNames(dir / "store.json"), Names({"inside"}));
+}
+
+// Writes killed before their rename leave `.store.json.XXXXXX` behind; opening the store clears
+// those nobody has touched for a while, and nothing else: a temporary another run is writing
+// now, other files' temporaries, names that only look alike, the values themselves.
+TEST(KeyValueStore, OpeningClearsStaleTemporariesOfItsOwnPatternOnly) {
+    TempDir dir;
+    WriteFile(dir / "store.json", R"({"levelindex": 4})");
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".store.json.a1B2c3", ".store.json.Zz9yX0", ".other.json.a1B2c3",
+                             ".store.json.a1B2c", ".store.json.a1B2c3d", ".store.json.a1-2c3"}) {
+        WriteFile(dir / name, "{");
+        std::filesystem::last_write_time(dir / name, anHourAgo);
+    }
+    WriteFile(dir / ".store.json.n0wN0w", "{");
+    const KeyValueStore store(dir.Path());
+    EXPECT_EQ(store.GetInt("levelindex"), 4);
+    EXPECT_EQ(ListNames(dir.Path()), Names({".other.json.a1B2c3", ".store.json.a1-2c3", ".store.json.a1B2c",
+                                            ".store.json.a1B2c3d", ".store.json.n0wN0w", "store.json"}));
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ void PlayerBastionShootSlingshotInput::Initialize(platform::Ref<platform::Camera
 void PlayerBastionShootSlingshotInput::Enable(ShootResultCallback shootResult, Bastions::IBastion& bastion,
                                               Bastions::IBastion& attackBastion) {
     _onShootResult = std::move(shootResult);
+    // The kept aim was taken from another bastion (another battle): a tap must not repeat it.
+    if (_bastion.Get() != &bastion) _hasAimed = false;
     _bastion.Reset(&bastion);
     _enemyBastion.Reset(&attackBastion);
     GetObject().SetActive(true);
@@ -82,9 +84,12 @@ platform::LineStrip& PlayerBastionShootSlingshotInput::CreateBastionShootLine() 
 }
 
 void PlayerBastionShootSlingshotInput::OnPointerDown(const platform::PointerEventData& data) {
+    const Bastions::IBastion* bastion = _bastion.Get();
+    // No bastion to aim from: the battle that enabled the input is gone.
+    if (bastion == nullptr) return;
     _isHolded = true;
     _firstTouchPosition = ToWorldPosition(data.position);
-    const platform::Vec3 pin = _bastion->GetBastionAttackPoint();
+    const platform::Vec3 pin = bastion->GetBastionAttackPoint();
     _pinPosition = {pin.x, pin.y};
 }
 
@@ -105,6 +110,7 @@ void PlayerBastionShootSlingshotInput::OnPointerMove(const platform::PointerEven
     }
     _worldTouchPosition = w;
     _offsetPosition = _pinPosition + delta * _sensitivity;
+    _hasAimed = true;
     RedrawTrajectoryLine();
 }
 
@@ -114,7 +120,9 @@ void PlayerBastionShootSlingshotInput::OnPointerUp(const platform::PointerEventD
 }
 
 void PlayerBastionShootSlingshotInput::OnPullingDone() {
-    if (!_onShootResult) return;
+    // A tap repeats the last shot; before any drag there is none, and the stored offset would
+    // be the world's origin: a full-power shot into whatever lies that way.
+    if (!_onShootResult || !_hasAimed) return;
     // Copied first: the battle's callback disables this input, which drops the stored one.
     ShootResultCallback report = _onShootResult;
     report(BastionShootSlingshotResult(_pinPosition, _offsetPosition));

@@ -17,7 +17,9 @@ namespace Core::Teams::Player {
 
 /// The player's bastion shot: sits on the game screen's aiming surface. A press anywhere on it
 /// and a drag aim the shot from the bastion's attack point and draw its flight arc; letting go
-/// fires. The surface is active only while the battle has the input enabled.
+/// fires. The surface is active only while the battle has the input enabled. A tap (a press
+/// and a release without a move) repeats the last shot aimed from the same bastion; before any
+/// drag has aimed from it, a tap fires nothing.
 ///
 /// The second preview line shows the aim itself: a straight segment from the attack point
 /// along the shot's direction, as long as a quarter of a second of flight at launch speed, so
@@ -49,6 +51,8 @@ public:
     platform::Vec2 ToWorldPosition(platform::Vec2 screenPosition) const;
 
     bool IsHolded() const { return _isHolded; }
+    /// A drag has aimed from the current bastion: a tap would repeat its shot.
+    bool HasAimed() const { return _hasAimed; }
     platform::Vec2 PinPosition() const { return _pinPosition; }
     platform::Vec2 OffsetPosition() const { return _offsetPosition; }
     /// The drawn flight arc; nullptr while disabled.
@@ -76,6 +80,7 @@ private:
     ShootResultCallback _onShootResult;
     ShootTrajectoryCalculator _shootTrajectoryCalculator{-10.0f, kTrajectoryPointsCount};
     bool _isHolded = false;
+    bool _hasAimed = false;
     platform::Vec2 _firstTouchPosition;
     platform::Vec2 _worldTouchPosition;
     platform::Vec2 _pinPosition;
