@@ -1,5 +1,5 @@
 // Headless throws into each shipped throw field (every file of templates/fields/), with the
-// real ball, field, points and gates.
+// real ball, field, points and gates, under the game scene's physics settings.
 //
 // BM_ThrowIntoField: how many throws run per wall second, and over 100 seeded throws per field
 // the median throw length in game seconds and the median number of points collected. The ball
@@ -14,12 +14,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "core/ball_system/i_ball.h"
 #include "core/fx/fx_installer.h"
@@ -29,6 +31,7 @@
 #include "core/teams/team_prefab.h"
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 #include "platform/time/headless_app.h"
 
@@ -59,10 +62,36 @@ platform::Vec2 DragPoint(Aim aim, platform::Random& random) {
 
 std::string PointKey(const Core::Points::PointObject& point);
 
+/// The physics settings the game scene authors (its `PhysicsSettings`), so that the balls
+/// fly and bounce as in a battle.
+platform::PhysicsWorldSettings GameSettings() {
+    platform::PhysicsWorldSettings settings;
+    std::ifstream in(std::string(SIEGEBALL_SOURCE_ASSETS) + "/scenes/game.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& object : scene.at("objects")) {
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") != "PhysicsSettings") continue;
+            const nlohmann::json& f = component.at("fields");
+            settings.solverIterations = f.value("solverIterations", settings.solverIterations);
+            settings.linearSleepSpeed = f.value("linearSleepSpeed", settings.linearSleepSpeed);
+            settings.angularSleepSpeed = f.value("angularSleepSpeed", settings.angularSleepSpeed);
+            settings.timeBeforeSleep = f.value("timeBeforeSleep", settings.timeBeforeSleep);
+            settings.slowLinearSpeed = f.value("slowLinearSpeed", settings.slowLinearSpeed);
+            settings.slowAngularSpeed = f.value("slowAngularSpeed", settings.slowAngularSpeed);
+            settings.slowVelocityKept = f.value("slowVelocityKept", settings.slowVelocityKept);
+            settings.stepLength = f.value("stepLength", settings.stepLength);
+            settings.earlyStopThreshold = f.value("earlyStopThreshold", settings.earlyStopThreshold);
+        }
+    }
+    return settings;
+}
+
 Throw ThrowInto(const std::shared_ptr<platform::ContentLibrary>& library, const std::string& field,
                 std::uint64_t seed, Aim aim, std::vector<std::string>* allPoints = nullptr) {
     platform::HeadlessApp app(seed);
     platform::World& world = app.GetWorld();
+    static const platform::PhysicsWorldSettings settings = GameSettings();
+    world.Service<platform::PhysicsWorld>().SetSettings(settings);
     auto& loader = world.Service<platform::ContentLoader>();
     loader.SetLibrary(library);
     Core::FX::FXInstaller installer = *loader.LoadData<Core::FX::FXInstaller>({"data/fx_installer.json"});
