@@ -1,5 +1,6 @@
 #include "app/play_command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +9,18 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/battle_progress.h"
 #include "app/game_session.h"
 #include "app/option_checks.h"
 #include "app/play_timing.h"
+#include "app/realtime_pacer.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
 #include "app/stop_signals.h"
+#include "platform/audio/audio_service.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
@@ -37,6 +41,8 @@ struct PlayOptions {
     long frames = 0;
     std::string fontDir;
     bool timing = false;
+    bool realtime = false;
+    bool mute = false;
 };
 
 PlayOptions& Options() {
@@ -55,6 +61,10 @@ void AddTo(CLI::App& command) {
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
         ->check(OptionChecks::WholeNumber(0, std::numeric_limits<long>::max()));
     command.add_option("--font-dir", o.fontDir, "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
+    command.add_flag("--mute", o.mute, "Play without sound (no sound device is opened)");
+    command.add_flag("--realtime", o.realtime,
+                     "Without a display: run the frames at the pace of real time, as the window does, "
+                     "so that the sound comes out as a player would hear it");
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
                      "frame times at the end");
@@ -84,11 +94,29 @@ private:
 
 /// A headless battle that has not ended after this much game time is given up.
 constexpr double kHeadlessGameSeconds = 1800.0;
+/// The longest the last sounds of a real-time headless run are let ring out after it ends.
+constexpr double kRingOutSeconds = 3.0;
+
+/// Turns the world's sound on, unless `--mute`; the device opens with the first sound.
+platform::AudioService& StartSound(platform::World& world, bool mute) {
+    platform::AudioService& audio = world.Service<platform::AudioService>();
+    audio.SetMuted(mute);
+    audio.SetOutputEnabled(true);
+    return audio;
+}
+
+/// Lets the sounds still playing end (the win stinger after the last frame), up to a limit.
+void RingOut(const platform::AudioService& audio) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kRingOutSeconds);
+    while (audio.PlayingCount() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
 /// Without a display: the same game, headless, from the saved level (or `--level`), with the
 /// aimer bot playing the player's side through pointer events, and the battle told on stdout
 /// until it ends. Nothing is pressed on the end screens, so nothing is saved.
-int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long maxFrames) {
+int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, const PlayOptions& play) {
+    const long maxFrames = play.frames;
     // SIGINT and SIGTERM end the run as closing the window ends the windowed one; in place
     // before the first line is printed, so that whoever reads it may stop the run.
     const StopSignals stop;
@@ -107,12 +135,15 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long ma
     world.CreateObjectIn(world.GameScene(), "Bot")
         .AddComponent<sim::Bot>()
         .Initialize(sim::Bot::Kind::Aimer, services.Seed());
+    platform::AudioService& audio = StartSound(world, play.mute);
     BattleProgress progress(world, std::cout);
+    RealtimePacer pacer(play.realtime);
     long frames = 0;
     while (!progress.Ended() && (maxFrames <= 0 || frames < maxFrames) &&
            world.Time().time < kHeadlessGameSeconds && StopSignals::Received() == 0) {
         app.Step(1);
         ++frames;
+        pacer.FrameDone();
         if (!session.Failure().empty()) {
             std::cerr << "siegeball play: " << session.Failure() << "\n";
             return 1;
@@ -130,16 +161,18 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, long ma
         return 1;
     }
     std::printf("\n");
+    std::fflush(stdout);
+    if (play.realtime) RingOut(audio);
     return 0;
 }
 
 /// As `PlayHeadlessGame`, saying first why there is no window; what the engine throws (a
 /// content root that is no folder, the reading ahead) ends the run as it ends the window's.
 int PlayHeadless(AppServices& services, StartUpReadAhead& readAhead, const std::string& reason,
-                 long maxFrames) {
+                 const PlayOptions& play) {
     std::cout << "siegeball play: no display can be opened (" << reason << "); running headless instead\n";
     try {
-        return PlayHeadlessGame(services, readAhead, maxFrames);
+        return PlayHeadlessGame(services, readAhead, play);
     } catch (const std::exception& e) {
         std::cout << std::flush;
         std::cerr << "siegeball play: " << e.what() << "\n";
@@ -162,11 +195,11 @@ int RunPlay(AppServices& services) {
     StartUpReadAhead readAhead(services.ContentRoot(), services.StartLevel());
     // Kept while the window lives: SDL's video is started once, not once to look and once to open.
     const platform::DisplayProbe display;
-    if (!display.Available()) return PlayHeadless(services, readAhead, display.Reason(), play.frames);
+    if (!display.Available()) return PlayHeadless(services, readAhead, display.Reason(), play);
     // SDL's dummy driver opens no window and has no OpenGL: asked for, it means "no display".
     if (const char* driver = std::getenv("SDL_VIDEODRIVER");
         driver != nullptr && std::string(driver) == "dummy")
-        return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play.frames);
+        return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play);
     platform::WindowOptions window;
     OptionChecks::ParseSize(play.window, window.width, window.height);
     window.fullscreen = play.fullscreen;
@@ -184,6 +217,7 @@ int RunPlay(AppServices& services) {
         services.Prepare(world);
         readAhead.HandTo(world);
         if (timing) timing->Step("content read ahead handed over");
+        StartSound(world, play.mute);
         platform::SdlHapticsPlayer haptics;
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);

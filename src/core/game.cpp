@@ -14,6 +14,7 @@
 #include "core/level_switch/level_progress.h"
 #include "core/level_switch/level_switcher.h"
 #include "core/saving/level_saver.h"
+#include "core/sounds/game_sound_player.h"
 #include "core/teams/i_team.h"
 #include "core/teams/team_factory.h"
 #include "core/ui/screens/fail/ui_fail_screen.h"
@@ -70,6 +71,7 @@ void Game::Listen(platform::Event<>& event, void (Game::*handler)()) {
 
 void Game::Start() {
     _world.Time().targetFrameRate = kFrameRate;
+    Sounds::GameSoundPlayer::Of(_world).Preload();
     LevelSwitch::LevelSwitcher& switcher = _gameDependencies.LevelSwitcher;
     // A saved index that names no level (the list may have shrunk) starts the first level.
     if (_startLevel >= 0) {
@@ -220,6 +222,7 @@ void Game::OnPlayerWin() {
     analytics->OnLevelFinished(_currentLevelIndex, 0);
     _gameDependencies.UIScreens.GetScreen<UIWinScreen>().ShowOne();
     if (_haptics != nullptr) _haptics->PlayConstant(0.1f, 1.0f, 0.1f);
+    Sounds::GameSoundPlayer::Of(_world).BattleWon();
 }
 
 void Game::OnPlayerLose() {
@@ -228,6 +231,7 @@ void Game::OnPlayerLose() {
     analytics->OnLevelFailed(_currentLevelIndex, "out_of_health", 0);
     _gameDependencies.UIScreens.GetScreen<UIFailScreen>().ShowOne();
     if (_haptics != nullptr) _haptics->PlayConstant(0.2f, 0.2f, 0.2f);
+    Sounds::GameSoundPlayer::Of(_world).BattleLost();
 }
 
 void Game::OnRestartPressed() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,63 @@ TEST(ValidateCommand, ShippedContentPassesAndFaultsPlantedInItAreListed) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& line) { return line.rfind(file, 0) == 0; }))
             << file << " missing from\n"
+            << v.out;
+    }
+}
+
+/// A silent mono 16-bit WAV of `seconds` at 8 kHz.
+std::string SilentWav(double seconds) {
+    const auto frames = static_cast<std::uint32_t>(seconds * 8000);
+    const std::uint32_t bytes = frames * 2;
+    std::string wav = "RIFF";
+    auto put = [&wav](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(36 + bytes, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(8000, 4);
+    put(16000, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(bytes, 4);
+    wav.append(bytes, '\0');
+    return wav;
+}
+
+// Every clip a template or data asset names is checked: there, readable as a sound, short
+// unless it is music. A fault names the file and pointer that name the clip.
+TEST(ValidateCommand, SoundClipFaultsNameTheFileAndPointerThatNameTheClip) {
+    ContentCopy content(SIEGEBALL_SOURCE_ASSETS);
+    fs::remove(content.Root() / "sounds/points/stickman.wav");
+    content.Write("sounds/fx/arrow_hit.wav", "not a sound at all");
+    content.Write("sounds/win.wav", SilentWav(31.0));
+    content.Write("sounds/music/calm_loop.wav", SilentWav(40.0));
+    content.Write("sounds/fail.wav", SilentWav(29.0));
+    const Validation v = Validate(content.Root());
+    EXPECT_EQ(v.status, 1);
+    const std::vector<std::string> lines = Lines(v.out);
+    const struct {
+        const char* location;
+        const char* message;
+    } expected[] = {
+        {"data/game_sounds.json:/fields/_stickmanPoint/_clip: ",
+         "no content file 'sounds/points/stickman.wav'"},
+        {"templates/fx/arrow_hit.json:/root/components/1/fields/clip: ",
+         "'sounds/fx/arrow_hit.wav' is not a sound clip SDL2_mixer can read"},
+        {"data/game_sounds.json:/fields/_win/_clip: ", "'sounds/win.wav' is 31.0 s long"},
+    };
+    EXPECT_EQ(lines.size(), std::size(expected)) << v.out;
+    for (const auto& e : expected) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.rfind(e.location, 0) == 0 &&
+                                           line.find(e.message) != std::string::npos;
+                                }))
+            << e.location << "... " << e.message << " missing from\n"
             << v.out;
     }
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/points/point_object.h"
+#include "core/sounds/game_sound_player.h"
 #include "core/teams/ball_factory.h"
 #include "core/teams/team_ball_throw_result.h"
 #include "platform/base/log.h"
@@ -110,6 +112,7 @@ void Ball::OnBallHittedPoint(Points::PointObject& point) {
     if (!_isAttacking) return;
     if (_hapticsPlayer != nullptr) _hapticsPlayer->PlayConstant(0.05f, 0.5f, 0.02f);
     if (_teamBallThrowResult != nullptr) _teamBallThrowResult->AddPoint(point);
+    Sounds::GameSoundPlayer::Of(GetWorld()).PointCollected(point.WarriorType(), point.GetObject().Position());
 }
 
 void Ball::OnAttackStart(std::shared_ptr<Teams::TeamBallThrowResult> result) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/sounds/game_sound_player.h"
 #include "platform/content/field_rules.h"
 #include "platform/fracture/fracture_body.h"
 #include "platform/scene/scene_object.h"
@@ -33,7 +34,13 @@ void BastionBlock::UpdateForDestruct() {
     }
     if (!_isDestructed && d >= _isDistructedDistance) {
         _isDestructed = true;
+        Sounds::GameSoundPlayer::Of(GetWorld()).BlockKnockedLoose(object.Position());
         Destructed.Raise(*this);
+    }
+    const auto* fracture = GetComponent<platform::FractureBody>();
+    if (!_breakHeard && fracture != nullptr && fracture->IsBroken()) {
+        _breakHeard = true;
+        Sounds::GameSoundPlayer::Of(GetWorld()).BlockBroken(object.Position());
     }
 }
 

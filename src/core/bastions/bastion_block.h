@@ -43,6 +43,8 @@ private:
     platform::Vec3 _initialPosition;
     float _distanceToInitialPosition = 0.0f;
     bool _isDestructed = false;
+    /// Its breaking has been heard (it sounds once).
+    bool _breakHeard = false;
     bool _isDestroyed = false;
 };
 

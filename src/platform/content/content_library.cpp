@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/content/asset_file_checks.h"
 #include "platform/content/content_path.h"
 #include "platform/content/document_reader.h"
 #include "platform/content/template_builder.h"
@@ -69,7 +70,13 @@ std::string ContentLibrary::CheckAssetPath(const std::string& path) const {
     if (!problem.empty()) return problem;
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return "no content file '" + path + "'";
-    return "";
+    if (!checkFileContents_) return "";
+    const AssetFileChecks::Check check = AssetFileChecks::Find(path);
+    if (check == nullptr) return "";
+    std::lock_guard lock(fileCheckMutex_);
+    auto found = fileChecks_.find(path);
+    if (found == fileChecks_.end()) found = fileChecks_.emplace(path, check(file, path)).first;
+    return found->second;
 }
 
 std::shared_ptr<const ParsedFile> ContentLibrary::Parse(const std::string& path) {
@@ -168,6 +175,8 @@ void ContentLibrary::ReadAhead(const std::string& path, const std::set<std::stri
         const std::string current = std::move(next.back());
         next.pop_back();
         if (!seen.insert(current).second) continue;
+        // Pictures and sound clips are read by their own services, not as documents.
+        if (!current.ends_with(".json")) continue;
         std::shared_ptr<const ParsedFile> file = Parse(current);
         if (!file->document) continue;
         std::vector<std::string> references;

@@ -45,8 +45,12 @@ public:
     /// The content root, canonical.
     const std::filesystem::path& Root() const { return root_; }
     /// What is wrong with `path` as a reference to a content file ("" when it names an
-    /// existing file under the root).
+    /// existing file under the root, and, with file contents checked, a file whose kind has a
+    /// check that finds it fine).
     std::string CheckAssetPath(const std::string& path) const;
+    /// Whether `CheckAssetPath` also looks inside the files (see `AssetFileChecks`): on for
+    /// validation only, since it decodes every sound clip named.
+    void SetCheckFileContents(bool check) { checkFileContents_ = check; }
 
     /// The file at `path`, read and parsed on first use; thread-safe.
     std::shared_ptr<const ParsedFile> Parse(const std::string& path);
@@ -103,6 +107,10 @@ private:
     std::map<std::string, BuiltTree> trees_;
     std::map<std::string, BuiltRecord> records_;
     std::size_t parseCount_ = 0;
+    bool checkFileContents_ = false;
+    /// Each file's content check, run once; its own lock, since checks run while parsing.
+    mutable std::mutex fileCheckMutex_;
+    mutable std::map<std::string, std::string> fileChecks_;
 };
 
 }  // namespace platform

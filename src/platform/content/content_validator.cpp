@@ -12,6 +12,7 @@ namespace platform {
 ValidationReport ContentValidator::ValidateAll(const std::filesystem::path& root) {
     ValidationReport report;
     ContentLibrary library(root);
+    library.SetCheckFileContents(true);
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(library.Root(), error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {

@@ -1,6 +1,8 @@
 #include "platform/ui/button.h"
 
+#include "platform/audio/audio_service.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_element.h"
 
@@ -12,7 +14,8 @@ void Button::Reflect(TypeBuilder<Button>& type) {
     type.Field("interactable", &Button::interactable_)
         .Field("pressedTint", &Button::pressedTint_)
         .Field("disabledTint", &Button::disabledTint_)
-        .Field("targetGraphic", &Button::targetGraphic_);
+        .Field("targetGraphic", &Button::targetGraphic_)
+        .Field("clickSound", &Button::clickSound_);
 }
 
 void Button::SetTargetGraphic(Graphic* graphic) {
@@ -54,6 +57,13 @@ void Button::OnPointerUp(const PointerEventData&) {
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (!interactable_ || !IsEnabledInWorld()) return;
+    if (!clickSound_.Empty()) {
+        AudioService& audio = GetWorld().Service<AudioService>();
+        SoundRequest click;
+        click.clip = clickSound_.path;
+        click.kind = SoundKind::Ui;
+        if (audio.OutputEnabled()) audio.Play(click);
+    }
     Clicked.Raise();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/event.h"
 #include "platform/base/ref.h"
+#include "platform/content/asset_ref.h"
 #include "platform/content/reflection.h"
 #include "platform/math/color.h"
 #include "platform/scene/component.h"
@@ -35,6 +36,9 @@ public:
     void SetPressedTint(Color tint) { pressedTint_ = tint; }
     Color DisabledTint() const { return disabledTint_; }
     void SetDisabledTint(Color tint) { disabledTint_ = tint; }
+    /// A clip played (as a UI sound) on every click; empty: silent.
+    const AssetRef& ClickSound() const { return clickSound_; }
+    void SetClickSound(AssetRef clip) { clickSound_ = std::move(clip); }
 
     Event<> Clicked;
 
@@ -52,6 +56,7 @@ private:
     Color pressedTint_{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledTint_{0.78f, 0.78f, 0.78f, 0.5f};
     Ref<Graphic> targetGraphic_;
+    AssetRef clickSound_;
 
     bool pressed_ = false;
     bool pointerInside_ = false;

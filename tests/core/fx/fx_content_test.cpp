@@ -8,9 +8,13 @@
 
 #include "core/fx/fx_installer.h"
 #include "fx_test_world.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_test_support.h"
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/storage/temp_dir.h"
 
 namespace Core::FX {
 namespace {
@@ -143,6 +147,38 @@ TEST_F(ShippedEffects, TeamVariantsWearTheirTeamsColours) {
             } else {
                 EXPECT_GT(c.r, c.b + 0.1f) << e->GetObject().Name() << ": reddish";
             }
+        }
+    }
+}
+
+// Each effect sounds its own clip from the frame it starts in; the bomb's fire burns on as a
+// loop until the bomb point takes the effect away.
+TEST_F(ShippedEffects, EveryNeededEffectSoundsItsOwnClipAsItStarts) {
+    testsupport::TempDir dir;
+    testsupport::AudioDriver driver("disk", dir / "mix.raw");
+    platform::AudioService& audio = w.World().Service<platform::AudioService>();
+    audio.SetOutputEnabled(true);
+    FXPlayer player = installer.CreateFXPlayer();
+    std::vector<std::string> clips;
+    for (const NeededEffect& needed : kNeeded) {
+        SCOPED_TRACE(needed.id);
+        FXEffect& created = player.Create(needed.id);
+        const auto* source = created.GetObject().GetComponent<platform::AudioSource>();
+        ASSERT_NE(source, nullptr) << "no sound";
+        clips.push_back(source->Clip().path);
+        EXPECT_EQ(std::count(clips.begin(), clips.end(), source->Clip().path), 1) << "a clip of its own";
+        if (needed.lifetime) created.StopAfter(*needed.lifetime);
+        platform::Ref<FXEffect> fx = &created.AtPosition({3, 1, 0}).Play();
+        w.app.Step();
+        const std::uint64_t voice = source->Voice();
+        EXPECT_TRUE(audio.IsPlaying(voice));
+        EXPECT_EQ(source->Loop(), !needed.lifetime);
+        if (!needed.lifetime) {
+            w.app.RunFor(3.0);
+            EXPECT_TRUE(audio.IsPlaying(voice)) << "burns on";
+            w.World().Destroy(fx->GetObject());
+            w.app.Step();
+            EXPECT_FALSE(audio.IsPlaying(voice)) << "ends with the effect";
         }
     }
 }

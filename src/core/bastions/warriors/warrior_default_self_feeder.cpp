@@ -2,6 +2,7 @@
 
 #include "core/bastions/warriors/i_warrior.h"
 #include "core/fx/fx_player.h"
+#include "core/sounds/game_sound_player.h"
 #include "platform/base/error.h"
 #include "platform/content/field_rules.h"
 #include "platform/physics/collider.h"
@@ -80,6 +81,7 @@ void WarriorDefaultSelfFeeder::OnMovementDone() {
     if (_fxPlayer == nullptr)
         throw platform::NullReferenceError("WarriorDefaultSelfFeeder has no effects registry");
     _fxPlayer->Create(_spawnFXName).AtPosition(GetObject().Position()).StopAfter(kSpawnFXTime).Play();
+    Sounds::GameSoundPlayer::Of(GetWorld()).WarriorArrived(GetObject().Position());
 }
 
 platform::RigidBody& WarriorDefaultSelfFeeder::Body() const {

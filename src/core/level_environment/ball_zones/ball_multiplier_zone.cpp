@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ball_system/i_ball.h"
+#include "core/sounds/game_sound_player.h"
 #include "platform/base/log.h"
 #include "platform/content/field_rules.h"
 
@@ -49,6 +50,7 @@ void BallMultiplierZone::OnBallExit(Core::BallSystem::IBall& ball) {
     Core::BallSystem::IBall& copy = ball.Dublicate();
     copy.SetPosition(ball.Position());
     copy.SetVelocity(ball.Velocity());
+    Core::Sounds::GameSoundPlayer::Of(GetWorld()).BallCopied(ball.Position());
     _madeCopies.push_back(
         {platform::Ref<platform::Object>(const_cast<platform::Object*>(AsObject(copy))), 0, false});
 }

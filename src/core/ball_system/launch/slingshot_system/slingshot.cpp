@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ball_system/i_ball.h"
+#include "core/sounds/game_sound_player.h"
 #include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -48,6 +49,7 @@ void Slingshot::OnDrag(platform::Vec2 position) {
     IBall* ball = _handlingBall.Get();
     if (ball == nullptr) return;
     ball->LookAt(position);
+    if (!_isAiming) Sounds::GameSoundPlayer::Of(GetWorld()).SlingshotStretched(GetObject().Position());
     _isAiming = true;
     if (AimTrajectory* aim = _aimTrajectory.Get()) {
         aim->Toggle(true);
@@ -65,6 +67,7 @@ void Slingshot::Launch() {
     IBall& ball = _handlingBall.Value();
     ball.ToggleFreeze(false);
     ball.Launch(_launchForce);
+    Sounds::GameSoundPlayer::Of(GetWorld()).SlingshotReleased(GetObject().Position());
     _isAiming = false;
     // Cleared before the event: a handler that inserts the next ball keeps it.
     _handlingBall.Reset();

@@ -7,6 +7,7 @@
 #include "core/bastions/warriors/archer/arrow.h"
 #include "core/bastions/warriors/archer/bow.h"
 #include "core/bastions/warriors/warrior_default_self_feeder.h"
+#include "core/sounds/game_sound_player.h"
 #include "platform/base/error.h"
 #include "platform/content/field_rules.h"
 #include "platform/math/quat.h"
@@ -99,6 +100,7 @@ platform::Sequence ArcherWarrior::StartAttackWithDelay() {
     const float targetZ =
         target != nullptr ? target->GetBastionAttackPoint().z : nocked->GetObject().Position().z;
     nocked->Launch(_attackTerms.Trajectory, nocked->GetObject().Position(), targetZ);
+    Sounds::GameSoundPlayer::Of(GetWorld()).BowReleased(_bow->Position());
     _arrowSubscription = nocked->Collided.Subscribe([this](Arrow& spent) { OnArrowCollided(spent); });
 }
 

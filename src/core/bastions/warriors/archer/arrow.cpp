@@ -6,6 +6,7 @@
 #include "core/bastions/warriors/i_warrior.h"
 #include "core/fx/fx_effect.h"
 #include "core/fx/fx_player.h"
+#include "core/sounds/game_sound_player.h"
 #include "platform/base/error.h"
 #include "platform/content/field_rules.h"
 #include "platform/fracture/fracture_piece.h"
@@ -135,6 +136,9 @@ void Arrow::OnContactStart(const platform::Contact& contact) {
 void Arrow::OnArrowCollision(const platform::Contact& collision) {
     EndFlight();
     PlayOnCollisionFX(collision);
+    // A warrior hit sounds with its effect; a block has no effect of its own.
+    if (FindOnContact<BastionBlock>(collision) != nullptr)
+        Sounds::GameSoundPlayer::Of(GetWorld()).ArrowHitBlock(GetObject().Position());
 }
 
 void Arrow::EndFlight() {
