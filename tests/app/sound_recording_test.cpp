@@ -132,9 +132,9 @@ constexpr float kHeard = 0.06f;
 
 // What a player hears of level 1, seed 7, paced to real time as `play --realtime` does: silence
 // until the first drag, then a sound within 100 ms of the throw, the first point, the volley
-// and the end of the battle.
+// and the end of the battle (about 55 s in; at most 80 s are played).
 TEST(SoundRecording, TheMixIsSilentBeforeTheFirstThrowAndSoundsRightAfterEachMoment) {
-    RecordedBattle battle(SIEGEBALL_SOURCE_ASSETS, true, 3000);
+    RecordedBattle battle(SIEGEBALL_SOURCE_ASSETS, true, 4800);
     ASSERT_TRUE(battle.Failure().empty()) << battle.Failure();
     ASSERT_TRUE(battle.DeviceOpened());
     const Moments& m = battle.Seen();
