@@ -16,20 +16,26 @@
 #include "app/option_checks.h"
 #include "app/play_timing.h"
 #include "app/realtime_pacer.h"
+#include "app/settings_binding.h"
 #include "app/sim/battle_run.h"
 #include "app/sim/bot.h"
 #include "app/start_up_read_ahead.h"
 #include "app/stop_signals.h"
+#include "core/game_environment.h"
+#include "core/settings/game_settings.h"
 #include "platform/audio/audio_service.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/haptics/sdl_haptics_player.h"
 #include "platform/input/display_probe.h"
+#include "platform/input/gamepads.h"
 #include "platform/input/input.h"
 #include "platform/input/key.h"
+#include "platform/input/pointer_cursor.h"
 #include "platform/input/window.h"
 #include "platform/input/window_app.h"
 #include "platform/scene/world.h"
+#include "platform/storage/settings_file.h"
 #include "platform/time/headless_app.h"
 
 namespace app {
@@ -38,11 +44,13 @@ namespace {
 struct PlayOptions {
     std::string window = "540x960";
     bool fullscreen = false;
+    bool windowGiven = false;
     long frames = 0;
     std::string fontDir;
     bool timing = false;
     bool realtime = false;
     bool mute = false;
+    bool debug = false;
 };
 
 PlayOptions& Options() {
@@ -55,8 +63,10 @@ void AddTo(CLI::App& command) {
     o = {};  // a new parse starts from the defaults, not from the last one's values
     command
         .add_option("--window", o.window, "Window size in pixels, WIDTHxHEIGHT (default 540x960, portrait)")
-        ->check(OptionChecks::Size());
-    command.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+        ->check(OptionChecks::Size())
+        ->each([&o](const std::string&) { o.windowGiven = true; });
+    command.add_flag("--fullscreen", o.fullscreen,
+                     "Fill the screen (for this run; --window runs in a window; neither is saved)");
     command
         .add_option("--frames", o.frames, "Quit after this many frames (0: run until the window is closed)")
         ->check(OptionChecks::WholeNumber(0, std::numeric_limits<long>::max()));
@@ -65,6 +75,8 @@ void AddTo(CLI::App& command) {
     command.add_flag("--realtime", o.realtime,
                      "Without a display: run the frames at the pace of real time, as the window does, "
                      "so that the sound comes out as a player would hear it");
+    command.add_flag("--debug", o.debug,
+                     "Show the debug overlay: frame rate, heap, restart, skip and reset-progress buttons");
     command.add_flag("--timing", o.timing,
                      "Log start-up times, each scene load's main-thread time and long frames, and the "
                      "frame times at the end");
@@ -79,18 +91,6 @@ void RunTimed(platform::WindowApp& app, long maxFrames, PlayTiming& timing) {
     }
     timing.Summary();
 }
-
-/// Quits the window when Escape goes down; the frame loop calls it like any component.
-class EscapeQuits : public platform::Component {
-public:
-    explicit EscapeQuits(platform::WindowApp& app) : _app(&app) {}
-    void Update() override {
-        if (GetWorld().Service<platform::Input>().GetKeyDown(platform::Key::Escape)) _app->Quit();
-    }
-
-private:
-    platform::WindowApp* _app;
-};
 
 /// A headless battle that has not ended after this much game time is given up.
 constexpr double kHeadlessGameSeconds = 1800.0;
@@ -130,6 +130,7 @@ int PlayHeadlessGame(AppServices& services, StartUpReadAhead& readAhead, const P
                                      : std::string("the saved one"))
               << "), seed " << services.Seed() << "; the aimer bot plays the player's side\n"
               << std::flush;
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = Options().debug;
     GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
                         options.level);
     world.CreateObjectIn(world.GameScene(), "Bot")
@@ -200,9 +201,19 @@ int RunPlay(AppServices& services) {
     if (const char* driver = std::getenv("SDL_VIDEODRIVER");
         driver != nullptr && std::string(driver) == "dummy")
         return PlayHeadless(services, readAhead, "SDL_VIDEODRIVER=dummy opens no window", play);
+    // The player's settings, where the command line's window choice wins for this run.
+    platform::SettingsFile settingsFile(platform::SettingsFile::DefaultDirectory());
+    Core::Settings::SettingsOverrides overrides;
+    overrides.mute = play.mute;
+    if (play.fullscreen) {
+        overrides.fullscreen = true;
+    } else if (play.windowGiven) {
+        overrides.fullscreen = false;
+    }
+    Core::Settings::GameSettings settings(&settingsFile, overrides);
     platform::WindowOptions window;
     OptionChecks::ParseSize(play.window, window.width, window.height);
-    window.fullscreen = play.fullscreen;
+    window.fullscreen = settings.Fullscreen();
     platform::RendererSettings renderer;
     renderer.contentRoot = services.ContentRoot().string();
     renderer.fontDirectory = play.fontDir;
@@ -217,11 +228,19 @@ int RunPlay(AppServices& services) {
         services.Prepare(world);
         readAhead.HandTo(world);
         if (timing) timing->Step("content read ahead handed over");
-        StartSound(world, play.mute);
+        platform::AudioService& audio = StartSound(world, play.mute);
         platform::SdlHapticsPlayer haptics;
+        // Vibrations go to the controller being played with.
+        haptics.SetControllerSource([&world] { return world.Service<platform::Gamepads>().InUse(); });
+        SettingsBinding binding(settings, &app.GetWindow(), &audio);
+        world.Service<Core::GameEnvironment>().DebugOverlayForTheRun = play.debug;
+        world.Service<Core::GameEnvironment>().ShowDebugOverlay = play.debug || settings.DebugBar();
         GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), &haptics,
                             services.Options().level);
-        world.CreateObjectIn(world.GameScene(), "Escape").AddComponent<EscapeQuits>(app);
+        auto& environment = world.Service<Core::GameEnvironment>();
+        environment.Settings = &settings;
+        environment.Quit = [&app] { app.Quit(); };
+        world.CreateObjectIn(world.GameScene(), "PointerCursor").AddComponent<platform::PointerCursor>();
         if (timing) {
             timing->Step("scene built");
             RunTimed(app, play.frames, *timing);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "app/menu_screenshot.h"
 #include "app/option_checks.h"
 #include "app/play_command.h"
 #include "app/screenshot_subject.h"
@@ -15,6 +16,7 @@
 #include "app/volley_screenshot.h"
 #include "core/battle_system/battle.h"
 #include "core/game.h"
+#include "core/game_environment.h"
 #include "core/teams/player/player_bastion_shoot_slingshot_input.h"
 #include "platform/base/error.h"
 #include "platform/camera/screen.h"
@@ -39,6 +41,7 @@ struct ScreenshotOptions {
     std::string volley;
     std::string fontDir;
     std::string phase;
+    bool debug = false;
 };
 
 ScreenshotOptions& Options() {
@@ -90,6 +93,7 @@ int ShootPhase(AppServices& services, const ScreenshotOptions& shot, int width, 
     platform::World& world = app.GetWorld();
     services.Prepare(world);
     world.Service<platform::Screen>().SetSize(width, height);
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = shot.debug;
     GameSession session(world, services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
                         services.StartLevel());
     world.CreateObjectIn(world.GameScene(), "Bot")
@@ -157,6 +161,14 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
     int width = 0, height = 0;
     OptionChecks::ParseSize(shot.size, width, height);
     if (!shot.phase.empty()) return ShootPhase(services, shot, width, height);
+    if (MenuScreenshot::IsMenu(shot.screen)) {
+        int level = 0;
+        ScreenshotTarget(shot.out).Save(
+            MenuScreenshot::Shoot(services, shot.screen, width, height, shot.fontDir, level));
+        std::cout << "siegeball screenshot: wrote " << shot.out << " (" << width << "x" << height << ", the "
+                  << shot.screen << " screen over level " << level + 1 << ")\n";
+        return 0;
+    }
     platform::HeadlessApp app;
     services.Prepare(app.GetWorld());
     const auto failure = std::make_shared<std::string>();
@@ -175,6 +187,7 @@ int Shoot(AppServices& services, const ScreenshotOptions& shot) {
         // The game itself, on the level asked for (or the saved one), as it stands after the
         // frames: the player has not touched it yet.
         app.GetWorld().Service<platform::Screen>().SetSize(width, height);
+        app.GetWorld().Service<Core::GameEnvironment>().ShowDebugOverlay = shot.debug;
         game.emplace(app.GetWorld(), services.ContentRoot(), services.Store(), services.Analytics(), nullptr,
                      options.level);
     } else {
@@ -214,8 +227,13 @@ void AddScreenshotOptions(CLI::App& command) {
     command.add_option("--out", o.out, "PNG file to write (default screenshot.png)");
     command.add_option("--scene", o.scene,
                        "Scene or template JSON to draw, relative to the content root (instead of a level)");
-    command.add_option("--screen", o.screen, "One of the game's screens to draw over a small stage")
-        ->check(CLI::IsMember(ScreenshotSubject::ScreenNames()));
+    std::vector<std::string> screens = ScreenshotSubject::ScreenNames();
+    screens.insert(screens.end(), MenuScreenshot::Screens().begin(), MenuScreenshot::Screens().end());
+    command
+        .add_option("--screen", o.screen,
+                    "One of the game's screens to draw over a small stage; pause, settings and levels are "
+                    "drawn over the game on the level (--level, or the saved one)")
+        ->check(CLI::IsMember(screens));
     command.add_option("--effect", o.effect, "Effect id to play on a small stage (e.g. FireExplosion)");
     command.add_option("--field", o.field,
                        "Throw field template to throw the player's ball into, under the game screen");
@@ -230,6 +248,7 @@ void AddScreenshotOptions(CLI::App& command) {
                     "Let the bot play the level (--level, zero-based, or the saved one) to this moment of "
                     "the first move and draw it (end: the battle's end)")
         ->check(CLI::IsMember({"launcher", "flight", "feed", "aim", "volley", "end"}));
+    command.add_flag("--debug", o.debug, "With the game (or --phase): show the debug overlay");
 }
 
 int RunScreenshot(AppServices& services) {

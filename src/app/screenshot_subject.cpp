@@ -4,6 +4,7 @@
 #include "core/debugging/debug_screen.h"
 #include "core/fx/fx_effect.h"
 #include "core/fx/fx_installer.h"
+#include "core/game_environment.h"
 #include "core/points/points_manager_installer.h"
 #include "core/teams/team_ball_throw_result.h"
 #include "core/teams/team_prefab.h"
@@ -74,6 +75,7 @@ void ScreenshotSubject::ShowScreen(platform::World& world, const std::string& na
     platform::SceneObject& root = content.Instantiate({"ui/screens.json"});
     platform::SceneObject& overlay = content.Instantiate({"ui/debug_screen.json"});
     overlay.SetActive(name == "debug");
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = name == "debug";
     if (name == "debug") overlay.GetComponent<Core::Debugging::DebugScreen>()->Initialize();
 
     std::vector<UIScreen*> found;
@@ -81,7 +83,12 @@ void ScreenshotSubject::ShowScreen(platform::World& world, const std::string& na
     std::vector<platform::Ref<UIScreen>> refs(found.begin(), found.end());
     screens_ = std::make_unique<UIScreens>(refs);
     if (name == "game" || name == "debug") return screens_->GetScreen<Game::UIGameScreen>().ShowOne();
-    if (name == "win") return screens_->GetScreen<Win::UIWinScreen>().ShowOne();
+    if (name == "win") {
+        // Level 3 won with two stars, as a player who lost a good part of the bastion sees it.
+        auto& win = screens_->GetScreen<Win::UIWinScreen>();
+        win.ShowResult(2, 2);
+        return win.ShowOne();
+    }
     if (name == "fail") return screens_->GetScreen<Fail::UIFailScreen>().ShowOne();
     if (name == "loading") {
         auto& loading = screens_->GetScreen<Loading::UILoadingScreen>();

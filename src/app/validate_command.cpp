@@ -7,6 +7,7 @@
 
 #include "app/level_check.h"
 #include "app/level_list.h"
+#include "app/template_check.h"
 #include "platform/base/error.h"
 #include "platform/content/content_validator.h"
 
@@ -36,9 +37,12 @@ int ValidateContent(const std::filesystem::path& root, std::ostream& out, std::o
         summary << "siegeball validate: " << e.what() << "\n";
         return 1;
     }
-    // The levels are checked as a whole too, once their files read cleanly.
+    // The levels and the templates they are made of are checked as a whole too, once their
+    // files read cleanly.
     const platform::ContentFaults levels = LevelCheck::CheckAll(root);
     report.faults.insert(report.faults.end(), levels.begin(), levels.end());
+    const platform::ContentFaults templates = TemplateCheck::CheckAll(root, report.files);
+    report.faults.insert(report.faults.end(), templates.begin(), templates.end());
     for (const platform::ContentFault& fault : report.faults) out << fault.ToString() << "\n";
     summary << "siegeball validate: " << report.files.size() << " files under " << root.string() << ", "
             << report.faults.size() << (report.faults.size() == 1 ? " fault" : " faults") << "\n";

@@ -14,6 +14,7 @@
 #include "core/level_switch/level_progress.h"
 #include "core/level_switch/level_switcher.h"
 #include "core/saving/level_saver.h"
+#include "core/saving/level_stars.h"
 #include "core/sounds/game_sound_player.h"
 #include "core/teams/i_team.h"
 #include "core/teams/team_factory.h"
@@ -123,6 +124,7 @@ void Game::OnLevelLoaded(LevelSwitch::ILevel* level) {
     UI::Screens::UIScreens& screens = _gameDependencies.UIScreens;
     screens.GetScreen<UILoadingScreen>().ShowProgressBar();
     screens.GetScreen<UIGameScreen>().ShowOne();
+    screens.GetScreen<UIGameScreen>().ShowLevel(_currentLevelIndex);
     _currentLevel = dynamic_cast<LevelEnviroment::Level*>(level);
     UnsubscribeFromBattle();
     _isBattleOver = false;
@@ -213,14 +215,19 @@ void Game::UnsubscribeFromBattle() {
 void Game::StopShowingPhase() {
     if (_battle != nullptr) _battle->PhaseChanged.Unsubscribe(_phaseChangedToken);
     _phaseChangedToken = 0;
-    _gameDependencies.DebugScreen.ShowBattlePhase("");
 }
 
 void Game::OnPlayerWin() {
     Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::Instance.Get();
     if (analytics == nullptr) throw platform::NullReferenceError();
     analytics->OnLevelFinished(_currentLevelIndex, 0);
-    _gameDependencies.UIScreens.GetScreen<UIWinScreen>().ShowOne();
+    auto& winScreen = _gameDependencies.UIScreens.GetScreen<UIWinScreen>();
+    const Bastions::IBastion* playerBastion =
+        _currentPlayerTeam != nullptr ? &_currentPlayerTeam->Bastion() : nullptr;
+    const int stars = winScreen.StarsFor(playerBastion != nullptr ? playerBastion->Health() : 0.0f);
+    Saving::LevelStars(_gameDependencies.LevelSaver.Store()).Record(_currentLevelIndex, stars);
+    winScreen.ShowResult(_currentLevelIndex, stars);
+    winScreen.ShowOne();
     if (_haptics != nullptr) _haptics->PlayConstant(0.1f, 1.0f, 0.1f);
     Sounds::GameSoundPlayer::Of(_world).BattleWon();
 }
@@ -247,13 +254,31 @@ void Game::OnNextLevelPressed() {
     const int next = _currentLevelIndex + 1;
     const int newIndex = next < _gameDependencies.LevelSwitcher.LevelsCount() ? next : 0;
     _currentLevelIndex = newIndex;
+    Progress().OnLevelReached(newIndex);
     _gameDependencies.LevelSaver.Save(newIndex);
     ChangeLevel(_currentLevelIndex);
 }
 
+LevelSwitch::LevelProgress Game::Progress() const {
+    return LevelSwitch::LevelProgress(_gameDependencies.LevelSaver, _furthestSaver);
+}
+
+void Game::RequestLevel(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= _gameDependencies.LevelSwitcher.LevelsCount()) {
+        platform::Log::Warning("There is no level " + std::to_string(levelIndex) + " to choose");
+        return;
+    }
+    platform::Log::Info("Level " + std::to_string(levelIndex + 1) + " chosen on the level map");
+    // The furthest level is written before the saved level may go down, so that a store from
+    // before the furthest level had its own key keeps it.
+    Progress().OnLevelReached(levelIndex);
+    _gameDependencies.LevelSaver.Save(levelIndex);
+    ChangeLevel(levelIndex);
+}
+
 void Game::OnSavingResetPressed() {
     // Forgetting the progress also takes the player back to the first level at once.
-    LevelSwitch::LevelProgress(_gameDependencies.LevelSaver).OnSavingResetPressed();
+    Progress().OnSavingResetPressed();
     _currentLevelIndex = 0;
     ChangeLevel(_currentLevelIndex);
 }
@@ -275,6 +300,8 @@ void Game::ChangeLevel(int index) {
     // arrive, so nothing of it is left to reach into the next one.
     switcher.LoadLevelByIndex(index);
     CleanupLevel();
+    // Here, not in `CleanupLevel`: when the game scene goes away the overlay may be gone first.
+    _gameDependencies.DebugScreen.ShowBattlePhase("");
 }
 
 void Game::CleanupLevel() {

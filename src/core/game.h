@@ -4,6 +4,7 @@
 
 #include "core/battle_system/battle.h"
 #include "core/battle_system/battle_end_arguments.h"
+#include "core/level_switch/level_progress.h"
 #include "platform/base/event.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ class ILevel;
 }
 namespace Core::Teams {
 class ITeam;
+}
+namespace Core::Saving {
+class LevelSaver;
 }
 
 namespace Core {
@@ -46,6 +50,17 @@ public:
     void Start();
     /// Unsubscribes from everything and stops the running battle. Safe to call twice.
     void Stop();
+
+    /// Where the furthest level reached is kept (it may be none); it must outlive the controller.
+    void SetFurthestLevelSaver(Saving::LevelSaver* furthestSaver) { _furthestSaver = furthestSaver; }
+    /// The saved progress as the level map reads it.
+    LevelSwitch::LevelProgress Progress() const;
+
+    /// The pause menu's restart: the same as the fail screen's and the debug bar's.
+    void RequestRestart() { OnRestartPressed(); }
+    /// The level map's choice: plays `levelIndex` (zero-based) and saves it as the level to play,
+    /// through the same steps as the next-level action; the furthest level reached stays.
+    void RequestLevel(int levelIndex);
 
     /// Leaves the current level for level `index` (zero-based), whatever its battle is doing:
     /// the battle is stopped (its aiming input let go, the warriors still walking in removed,
@@ -93,6 +108,7 @@ private:
     GameDependencies& _gameDependencies;
     platform::World& _world;
     platform::IHapticsPlayer* _haptics;
+    Saving::LevelSaver* _furthestSaver = nullptr;
     int _startLevel;
     LevelEnviroment::Level* _currentLevel = nullptr;
     int _currentLevelIndex = 0;

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <functional>
+
 namespace platform {
 class World;
 class KeyValueStore;
 class AnalyticsClient;
 class IHapticsPlayer;
 }  // namespace platform
+
+namespace Core::Settings {
+class GameSettings;
+}
 
 namespace Core {
 
@@ -27,6 +33,16 @@ public:
     /// The zero-based level to start at instead of the saved one (a command-line choice, not
     /// saved); negative: the saved level.
     int StartLevel = -1;
+    /// Whether the debug overlay (frame rate, heap, restart, skip, reset) is on screen. Off for a
+    /// player; `siegeball play --debug` and the settings screen turn it on. The overlay follows
+    /// it from the next frame.
+    bool ShowDebugOverlay = false;
+    /// `siegeball play --debug`: the overlay is shown for this run whatever the settings say.
+    bool DebugOverlayForTheRun = false;
+    /// The player's settings; none: the defaults, kept for the run only. Must outlive the scene.
+    Settings::GameSettings* Settings = nullptr;
+    /// Ends the run (the pause menu's quit button); none: that button does nothing.
+    std::function<void()> Quit;
 
 private:
     platform::World* _world;

@@ -3,7 +3,10 @@
 #include "core/game.h"
 #include "core/game_dependencies.h"
 #include "core/game_environment.h"
+#include "core/game_menus.h"
 #include "core/saving/level_saver.h"
+#include "core/settings/game_settings.h"
+#include "core/settings/settings_haptics_player.h"
 #include "core/teams/player/player_bastion_shoot_slingshot_input.h"
 #include "core/teams/team_warriors_factory.h"
 #include "core/ui/screens/game/ui_game_screen.h"
@@ -19,6 +22,8 @@ namespace {
 
 /// The key of the saved level index in the key-value store.
 constexpr const char* kLevelIndexKey = "levelindex";
+/// The key of the furthest level reached, beside the saved level index.
+constexpr const char* kFurthestLevelIndexKey = "furthestlevelindex";
 
 }  // namespace
 
@@ -28,6 +33,9 @@ struct GameInstaller::Services {
     std::optional<FX::FXPlayer> fxPlayer;
     std::unique_ptr<LevelSwitch::LevelSwitcher> levelSwitcher;
     std::optional<Saving::LevelSaver> levelSaver;
+    std::optional<Saving::LevelSaver> furthestSaver;
+    std::optional<Settings::GameSettings> ownSettings;
+    std::optional<Settings::SettingsHapticsPlayer> haptics;
     std::optional<Teams::TeamFactory> teamFactory;
     std::unique_ptr<BattleSystem::BattleFactory> battleFactory;
     std::unique_ptr<Bastions::BastionFactory> bastionFactory;
@@ -74,6 +82,12 @@ void GameInstaller::InitializeGame() {
             "The game scene needs the game's environment (saved progress, analytics)");
     }
     auto services = std::make_unique<Services>();
+    Settings::GameSettings* settings = environment->Settings;
+    if (settings == nullptr) settings = &services->ownSettings.emplace(nullptr);
+    // Every vibration of the game goes through the player's vibration setting.
+    platform::IHapticsPlayer* haptics = environment->Haptics != nullptr
+                                            ? &services->haptics.emplace(*settings, environment->Haptics)
+                                            : nullptr;
     _fxInstaller.LoadAllFXEffects(world);
     services->uiScreens = _uiScreensInstaller.Create(_camera);
     UI::Screens::Game::UIGameScreen& gameScreen =
@@ -88,13 +102,13 @@ void GameInstaller::InitializeGame() {
     services->levelSaver.emplace(*environment->Store, kLevelIndexKey);
     Teams::IBastionShootSlingshotInput* shootInput = gameScreen.BastionShootSlingshotInput().Get();
     if (shootInput == nullptr) throw platform::NullReferenceError();
-    services->teamFactory.emplace(_teamFactoryInstaller.Create(
-        world, &gameScreen.LauncherInput(), shootInput, *services->fxPlayer,
-        [&world, haptics = environment->Haptics](const platform::AssetRef& factory) {
-            return Teams::TeamWarriorsFactory::Load(world, factory, haptics);
-        }));
+    services->teamFactory.emplace(
+        _teamFactoryInstaller.Create(world, &gameScreen.LauncherInput(), shootInput, *services->fxPlayer,
+                                     [&world, haptics](const platform::AssetRef& factory) {
+                                         return Teams::TeamWarriorsFactory::Load(world, factory, haptics);
+                                     }));
     // The device's vibration for the balls' point hits and the explosive arrows' blasts.
-    services->teamFactory->SetHapticsPlayer(environment->Haptics);
+    services->teamFactory->SetHapticsPlayer(haptics);
     services->battleFactory = _battleFactoryInstaller.Create(world, *services->launcherFactory,
                                                              cameraController, *services->fxPlayer);
     services->bastionFactory = _bastionFactoryInstaller.Create(*services->fxPlayer);
@@ -103,10 +117,13 @@ void GameInstaller::InitializeGame() {
         _camera, *services->levelSwitcher, *services->levelSaver, *services->launcherFactory,
         *services->uiScreens, *services->teamFactory, *services->battleFactory, cameraController,
         *services->bastionFactory, *services->fxPlayer, debugScreen);
+    services->furthestSaver.emplace(*environment->Store, kFurthestLevelIndexKey);
     _services = std::move(services);
-    _game =
-        std::make_unique<Core::Game>(*_dependencies, world, environment->Haptics, environment->StartLevel);
+    _game = std::make_unique<Core::Game>(*_dependencies, world, haptics, environment->StartLevel);
+    _game->SetFurthestLevelSaver(&*_services->furthestSaver);
     _game->Start();
+    GetObject().AddComponent<GameMenus>().Initialize(*_game, *_dependencies, *settings, environment->Store,
+                                                     environment->Quit);
 }
 
 }  // namespace Core

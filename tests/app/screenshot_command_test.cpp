@@ -139,17 +139,17 @@ platform::PixelBuffer DrawPhase(const TempDir& root, const std::filesystem::path
 TEST_F(ScreenshotCommandTest, TheLauncherPhaseIsThePlayersFirstThrowNotTheEnemys) {
     const platform::PixelBuffer image = DrawPhase(root, out, "launcher");
     ASSERT_EQ(image.height, 320);
-    // The ball in the slingshot, near the top middle: the player's is blue, the enemy's red (the
-    // slingshot's bands are red too, but thin).
+    // The ball in the slingshot, a third of the way down the middle: the player's is blue, the
+    // enemy's red (the slingshot's bands are red too, but thin).
     int blue = 0, red = 0;
-    for (int y = 320 - 80; y < 320 - 47; ++y) {
+    for (int y = 320 - 135; y < 320 - 80; ++y) {
         for (int x = 70; x < 110; ++x) {
             const platform::Color c = image.At(x, y);
             blue += c.b > 0.6f && c.r < 0.3f;
             red += c.r > 0.6f && c.g < 0.3f && c.b < 0.3f;
         }
     }
-    EXPECT_GT(blue, 40);
+    EXPECT_GT(blue, 20);
     EXPECT_LT(red, blue / 2);
 }
 

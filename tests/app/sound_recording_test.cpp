@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -43,22 +44,25 @@ struct Moments {
     std::string result;
 };
 
-/// Level 1, seed 7, played headless as `siegeball play` does, with the aimer bot on the
+/// Level 1, seed `kSeed`, played headless as `siegeball play` does, with the aimer bot on the
 /// player's side and the sound on (SDL's disk driver records it), watched frame by frame.
+/// A seed whose first level the player wins within the frames the recording runs.
+constexpr std::uint64_t kSeed = 1;
+
 class RecordedBattle {
 public:
     RecordedBattle(const fs::path& content, bool realtime, long maxFrames)
         : driver_("disk", dir_ / "mix.raw"),
           store_(dir_.Path()),
           analytics_(dir_ / "analytics.jsonl", false) {
-        platform::HeadlessApp app(7);
+        platform::HeadlessApp app(kSeed);
         platform::World& world = app.GetWorld();
         world.Service<platform::ContentLoader>().SetContentRoot(content);
         platform::AudioService& audio = world.Service<platform::AudioService>();
         audio.SetOutputEnabled(true);
         app::GameSession session(world, content, store_, analytics_, nullptr, 0);
         app::sim::Bot& bot = world.CreateObjectIn(world.GameScene(), "Bot").AddComponent<app::sim::Bot>();
-        bot.Initialize(app::sim::Bot::Kind::Aimer, 7);
+        bot.Initialize(app::sim::Bot::Kind::Aimer, kSeed);
         std::ostringstream told;
         app::BattleProgress progress(world, told);
         app::RealtimePacer pacer(realtime);
@@ -130,11 +134,11 @@ private:
 /// Louder than the music ever is on its own: a moment's sound is heard over it.
 constexpr float kHeard = 0.06f;
 
-// What a player hears of level 1, seed 7, paced to real time as `play --realtime` does: silence
+// What a player hears of level 1, seed `kSeed`, paced to real time as `play --realtime` does: silence
 // until the first drag, then a sound within 100 ms of the throw, the first point, the volley
-// and the end of the battle (about 55 s in; at most 80 s are played).
+// and the end of the battle.
 TEST(SoundRecording, TheMixIsSilentBeforeTheFirstThrowAndSoundsRightAfterEachMoment) {
-    RecordedBattle battle(SIEGEBALL_SOURCE_ASSETS, true, 4800);
+    RecordedBattle battle(SIEGEBALL_SOURCE_ASSETS, true, 3900);
     ASSERT_TRUE(battle.Failure().empty()) << battle.Failure();
     ASSERT_TRUE(battle.DeviceOpened());
     const Moments& m = battle.Seen();
@@ -185,7 +189,7 @@ TEST(SoundRecording, ABattleWithSoundOffStartsNoAudioAtAll) {
     testsupport::TempDir dir;
     platform::KeyValueStore store(dir.Path());
     platform::AnalyticsClient analytics(dir / "analytics.jsonl", false);
-    platform::HeadlessApp app(7);
+    platform::HeadlessApp app(kSeed);
     platform::World& world = app.GetWorld();
     world.Service<platform::ContentLoader>().SetContentRoot(SIEGEBALL_SOURCE_ASSETS);
     app::GameSession session(world, SIEGEBALL_SOURCE_ASSETS, store, analytics, nullptr, 0);

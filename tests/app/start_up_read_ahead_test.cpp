@@ -73,6 +73,14 @@ StartOutcome Start(const fs::path& root, int level, bool readAhead, int frames =
         for (const platform::SceneObject* object : scene->RootObjects())
             outcome.scenes += platform::DocumentWriter::ToText(platform::ObjectSaver::SaveTemplate(*object));
     }
+    // The debug overlay's heap readout tells how much this process allocated, which reading
+    // ahead changes; it is no part of the game.
+    for (std::size_t at = outcome.scenes.find("MEM "); at != std::string::npos;
+         at = outcome.scenes.find("MEM ", at + 4)) {
+        const std::size_t digits = outcome.scenes.find_first_not_of("0123456789", at + 4);
+        if (digits != std::string::npos && digits > at + 4)
+            outcome.scenes.replace(at + 4, digits - at - 4, "?");
+    }
     for (const platform::LogEntry& entry : log.Entries()) {
         if (entry.level != platform::LogLevel::Log) outcome.problems.push_back(entry.message);
     }

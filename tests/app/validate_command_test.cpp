@@ -136,12 +136,57 @@ TEST(ValidateCommand, ShippedContentPassesAndFaultsPlantedInItAreListed) {
     for (const char* file :
          {"templates/fx/arrow_hit.json:/root/components/0/fields/_colour: ",
           "data/fx_installer.json:/fields/_fxEffects/3: ",
-          "ui/win_screen.json:/root/children/1/children/2/components/2/type: ",
+          "ui/win_screen.json:/root/children/1/children/3/components/2/type: ",
           "ui/win_screen.json:/root/components/1/fields/_nextLevelButton/ref: ",
-          "scenes/game.json:/objects/9/components/0/fields/_uiScreensInstaller/_uiScreens/1/ref: "}) {
+          "scenes/game.json:/objects/10/components/0/fields/_uiScreensInstaller/_uiScreens/1/ref: "}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& line) { return line.rfind(file, 0) == 0; }))
             << file << " missing from\n"
+            << v.out;
+    }
+}
+
+// Faults that loading takes in its stride but that spoil a battle, planted in the shipped
+// content one per row: each is listed at its file and JSON pointer.
+TEST(ValidateCommand, ContentFaultsThatWouldPassAreListedAtTheirFileAndPointer) {
+    ContentCopy content(SIEGEBALL_SOURCE_ASSETS);
+    content.Replace("templates/fx/arrow_hit.json", R"("maxParticles": 1)", R"("maxParticles": 0)");
+    content.Replace("templates/points/stickman_point.json", R"("radius": 0.5)", R"("radius": -0.5)");
+    content.Replace("templates/bastions/outpost_player.json", R"("id": "p0s0",
+            "position": [0.5, 5.0, 0])",
+                    R"("id": "p0s0",
+            "position": [0.5, 4.6, 0])");
+    content.Write("templates/fields/bare_field.json",
+                  R"({"type": "template", "root": {"name": "Bare", "children": [
+        {"name": "Respawn", "instance": "templates/zones/respawn_zone.json", "position": [0, -12, 0]},
+        {"name": "Gate", "instance": "templates/zones/multiplier_gate.json", "position": [0, -4, 0]}]}})");
+    content.Write("templates/fields/open_field.json",
+                  R"({"type": "template", "root": {"name": "Open", "children": [
+        {"name": "A", "instance": "templates/points/big_stickman_point.json", "position": [-1, -6, 0]},
+        {"name": "B", "instance": "templates/points/big_stickman_point.json", "position": [1, -6, 0]}]}})");
+    struct Row {
+        const char* fault;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"templates/fx/arrow_hit.json:/root/children/0/components/0/fields/maxParticles: ", "more than zero"},
+        {"templates/points/stickman_point.json:/root/children/1/components/0/fields/radius: ",
+         "must not be negative"},
+        {"templates/bastions/outpost_player.json:/root/children/1/children/1: ",
+         "the warrior slot 'Slot0' lies inside the block 'Block0' (/root/children/1/children/5)"},
+        {"templates/fields/bare_field.json:/root: ", "the throw field has no points"},
+        {"templates/fields/open_field.json:/root: ", "the throw field has no respawn zone"},
+    };
+    const Validation v = Validate(content.Root());
+    EXPECT_EQ(v.status, 1);
+    const std::vector<std::string> lines = Lines(v.out);
+    for (const Row& row : rows) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.rfind(row.fault, 0) == 0 &&
+                                           line.find(row.says) != std::string::npos;
+                                }))
+            << row.fault << row.says << " missing from\n"
             << v.out;
     }
 }

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "core/ball_system/launch/i_launcher.h"
+#include "core/bastions/bastion.h"
+#include "core/bastions/bastion_block.h"
+#include "core/bastions/bastion_part.h"
+#include "core/bastions/i_bastion.h"
 #include "core/battle_system/battle.h"
 #include "core/battle_system/battle_end_arguments.h"
 #include "core/debugging/debug_screen.h"
@@ -158,6 +162,36 @@ TEST_F(GameFlowTest, WinningGoesOnToTheNextLevelAndSavesItLosingRestartsWithoutS
                                     "progression start level_002",
                                     R"(design level_start {"level_start":2})",
                                 }));
+}
+
+TEST_F(GameFlowTest, TheGameScreenNamesTheLevelAndAWinKeepsTheBestStarsForIt) {
+    StartGame();
+    WaitForLevel();
+    auto& gameScreen = Services().UIScreens.GetScreen<Core::UI::Screens::Game::UIGameScreen>();
+    auto& win = Services().UIScreens.GetScreen<Core::UI::Screens::Win::UIWinScreen>();
+    EXPECT_EQ(gameScreen.LevelText(), "Level 1");
+    // Won untouched: three stars, shown and kept.
+    EndBattle(Game().CurrentPlayerTeam());
+    EXPECT_EQ(win.ShownStars(), 3);
+    EXPECT_EQ(win.LevelText(), "Level 1");
+    EXPECT_EQ(store.GetInt("levelstars0", -1), 3);
+    win.OnRestartButtonPressed();
+    WaitForLevel();
+    EXPECT_EQ(gameScreen.LevelText(), "Level 2");
+
+    // Won on the second level with half the player's bastion knocked down.
+    Core::Bastions::IBastion& bastion = Game().CurrentPlayerTeam()->Bastion();
+    auto* built = dynamic_cast<Core::Bastions::Bastion*>(&bastion);
+    ASSERT_NE(built, nullptr);
+    for (const auto& block : built->Parts().front()->Blocks()) block->GetObject().SetPosition({0, -100, 0});
+    ASSERT_TRUE(app.RunUntil([&] { return bastion.Health() < 0.85f; }, 600));
+    const int stars = win.StarsFor(bastion.Health());
+    EXPECT_LT(stars, 3);
+    EndBattle(Game().CurrentPlayerTeam());
+    EXPECT_EQ(win.ShownStars(), stars);
+    EXPECT_EQ(win.LevelText(), "Level 2");
+    EXPECT_EQ(store.GetInt("levelstars1", -1), stars);
+    EXPECT_EQ(store.GetInt("levelstars0", -1), 3) << "another level's stars are left alone";
 }
 
 TEST_F(GameFlowTest, AfterTheLastLevelComesTheFirstAndTheDebugButtonsActAtAnyTime) {

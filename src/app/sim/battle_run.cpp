@@ -178,7 +178,10 @@ BattleOutcome BattleRun::Play(const std::string& contentRoot, int level, std::ui
         Core::BattleSystem::Battle* watched = nullptr;
         std::string winner;
         bool won = false;
-        while (world.Time().time < maxGameSeconds) {
+        // Frames while the game is paused add no game time; they are bounded all the same.
+        long frames = 0;
+        const long maxFrames = static_cast<long>(maxGameSeconds * 60.0) * 4 + 60L * 60;
+        while (world.Time().time < maxGameSeconds && frames++ < maxFrames) {
             app.Step(1);
             if (afterEachFrame) afterEachFrame(world);
             // A battle whose content cannot be loaded never starts: no use waiting for it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +45,7 @@ struct BattleOutcome {
 /// (a tool may look at the battle; it should not change it).
 class BattleRun {
 public:
+    /// `everyFrame`, when given, is called after each frame (a test's hand on the game).
     static BattleOutcome Play(const std::string& contentRoot, int level, std::uint64_t seed, Bot::Kind bot,
                               double maxGameSeconds,
                               const std::function<void(platform::World&)>& afterEachFrame = {});

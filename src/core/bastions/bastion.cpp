@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bastions/attack_terms.h"
+#include "core/bastions/bastion_block.h"
 #include "core/bastions/bastion_health_stop_change_detector.h"
 #include "core/bastions/bastion_part.h"
 #include "core/bastions/bastion_unit_spawnpoint.h"
@@ -24,6 +25,10 @@ namespace Core::Bastions {
 constexpr float kHealthStopChangingTime = 2.0f;
 /// Seconds after an attack's end before the camera anchor returns to the bastion.
 constexpr float kCameraReturnDelay = 1.0f;
+/// How far beyond the two bastions the battlefield reaches, sideways and below.
+constexpr float kBattlefieldMargin = 4.0f;
+/// How far over the taller bastion: an arrow rises at most 51.2 units over its attack point.
+constexpr float kBattlefieldSky = 56.0f;
 
 void Bastion::Reflect(platform::TypeBuilder<Bastion>& type) {
     type.Field("_parts", &Bastion::_parts)
@@ -100,6 +105,43 @@ void Bastion::Initialize() {
         _partSubscriptions.push_back(
             part.HealthChanged.Subscribe([this](BastionPart& changed) { OnPartHealthChanged(changed); }));
     }
+    MeasureBuiltBounds();
+    if (auto* anchor = _cameraAverageTarget.Get()) _cameraAnchorHome = anchor->GetObject().Position();
+}
+
+std::vector<BastionUnitSpawnpoint*> Bastion::GetFreeSpawnpoints(WarriorType type) const {
+    std::vector<BastionUnitSpawnpoint*> free;
+    for (BastionUnitSpawnpoint* slot : GetAllSpawnpoints()) {
+        if (!slot->IsBusy() && slot->Type() == type) free.push_back(slot);
+    }
+    return free;
+}
+
+void Bastion::MeasureBuiltBounds() {
+    bool any = false;
+    for (const platform::Ref<BastionPart>& partRef : _parts) {
+        const BastionPart* part = partRef.Get();
+        if (part == nullptr) continue;
+        for (const platform::Ref<BastionBlock>& blockRef : part->Blocks()) {
+            const BastionBlock* block = blockRef.Get();
+            if (block == nullptr) continue;
+            const platform::SceneObject& object = block->GetObject();
+            const platform::Bounds box{object.Position(), object.LocalScale() * 0.5f};
+            if (any) {
+                _builtBounds.Encapsulate(box);
+            } else {
+                _builtBounds = box;
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        _builtBounds = {_position, {}};
+        return;
+    }
+    const platform::Vec3 min = _builtBounds.Min();
+    const platform::Vec3 max = _builtBounds.Max();
+    _builtBounds = platform::Bounds::FromMinMax(min, {max.x, max.y + kWarriorHeadroom, max.z});
 }
 
 void Bastion::InitializeFXUser(const FX::FXPlayer& fxPlayer) {
@@ -168,7 +210,10 @@ platform::Vec3 Bastion::GetAverageVector(const std::vector<platform::Vec3>& vect
 void Bastion::Attack(IBastion& bastion, const AttackTerms& attackTerms, AttackCallback attackStarted,
                      AttackCallback attackDone) {
     _isFirstAttack = true;
-    if (auto* anchor = _cameraAverageTarget.Get()) anchor->Unlock();
+    if (auto* anchor = _cameraAverageTarget.Get()) {
+        anchor->Unlock();
+        WatchAttackedBastion(*anchor, bastion);
+    }
     _healthStopChangeDetector =
         std::make_shared<BastionHealthStopChangeDetector>(bastion, kHealthStopChangingTime);
     _onAttackDone = std::move(attackDone);
@@ -196,6 +241,20 @@ void Bastion::Attack(IBastion& bastion, const AttackTerms& attackTerms, AttackCa
         platform::Log::Info("No warrior attacks: only explosive barrels");
         RequestHealthStopDetection();
     }
+}
+
+void Bastion::WatchAttackedBastion(CameraSystem::Utils::CameraAverageTarget& anchor,
+                                   IBastion& attacked) const {
+    // The attacked bastion as the fight view frames it between attacks: at its own anchor.
+    const CameraSystem::CameraAnchor* attackedAnchor = attacked.CameraAnchor();
+    const platform::Vec3 point = attackedAnchor != nullptr ? attackedAnchor->Position() : attacked.Position();
+    platform::Bounds battlefield = _builtBounds;
+    battlefield.Encapsulate(attacked.BuiltBounds());
+    const platform::Vec3 lo = battlefield.Min();
+    const platform::Vec3 hi = battlefield.Max();
+    battlefield = platform::Bounds::FromMinMax({lo.x - kBattlefieldMargin, lo.y - kBattlefieldMargin, lo.z},
+                                               {hi.x + kBattlefieldMargin, hi.y + kBattlefieldSky, hi.z});
+    anchor.WatchFor(point, point.x >= _position.x ? 1.0f : -1.0f, battlefield);
 }
 
 void Bastion::OnAttackStart(Warriors::IWarrior&, Warriors::IWarriorProjectile* projectile) {
@@ -253,7 +312,7 @@ void Bastion::OnEnemyBastionHealthStopped() {
     AttackCallback onAttackDone = _onAttackDone;
     if (onAttackDone) onAttackDone(*this);
     if (auto* anchor = _cameraAverageTarget.Get())
-        anchor->MoveDelayPosition(GetObject().Position(), kCameraReturnDelay);
+        anchor->MoveDelayPosition(_cameraAnchorHome, kCameraReturnDelay);
 }
 
 void Bastion::Update() {

@@ -60,6 +60,10 @@ public:
     bool HasFreeSpawnpoints(WarriorType type) const override;
     BastionUnitSpawnpoint& GetFreeSpawnpoint(WarriorType type) const override;
     platform::Vec3 GetBastionAttackPoint() const override;
+    platform::Bounds BuiltBounds() const override { return _builtBounds; }
+    std::vector<BastionUnitSpawnpoint*> GetFreeSpawnpoints(WarriorType type) const override;
+    /// Height above the top block kept for the warriors standing on it (a big archer's).
+    static constexpr float kWarriorHeadroom = 3.0f;
     void Attack(IBastion& bastion, const AttackTerms& attackTerms, AttackCallback attackStarted,
                 AttackCallback attackDone) override;
     void DestroySelf() override;
@@ -91,6 +95,8 @@ private:
     BastionUnitSpawnpoint* FindFreeSpawnpoint(WarriorType type) const;
     [[noreturn]] void ThrowNoFreeSpawnpoints() const;
     static platform::Vec3 GetAverageVector(const std::vector<platform::Vec3>& vectors);
+    void MeasureBuiltBounds();
+    void WatchAttackedBastion(CameraSystem::Utils::CameraAverageTarget& anchor, IBastion& attacked) const;
     static void RemoveTarget(CameraSystem::Utils::CameraAverageTarget& anchor, platform::SceneObject& target);
     void DropPartSubscriptions();
 
@@ -104,6 +110,9 @@ private:
     int _initialWarriorsCount = 6;
     std::vector<platform::Ref<Warriors::IWarrior>> _attackingWarriors;
     platform::Vec3 _position;
+    platform::Bounds _builtBounds;
+    /// Where the camera anchor stands between attacks (its place at set-up).
+    platform::Vec3 _cameraAnchorHome;
     const FX::FXPlayer* _fxPlayer = nullptr;
     std::shared_ptr<BastionHealthStopChangeDetector> _healthStopChangeDetector;
     bool _isFirstAttack = false;

@@ -7,6 +7,7 @@
 #include "core/camera_system/i_camera_anchor.h"
 #include "platform/base/event.h"
 #include "platform/math/vec3.h"
+#include "platform/render/bounds.h"
 
 namespace Core::Bastions {
 
@@ -52,6 +53,14 @@ public:
     virtual bool HasFreeSpawnpoints(WarriorType type) const = 0;
     /// The first free slot of that type in slot order; ArgumentOutOfRangeError when there is none.
     virtual BastionUnitSpawnpoint& GetFreeSpawnpoint(WarriorType type) const = 0;
+    /// Every free slot of that type, in slot order.
+    virtual std::vector<BastionUnitSpawnpoint*> GetFreeSpawnpoints(WarriorType type) const {
+        if (!HasFreeSpawnpoints(type)) return {};
+        return {&GetFreeSpawnpoint(type)};
+    }
+    /// The box its blocks filled at set-up with the headroom of the warriors standing on top;
+    /// an empty box at `Position()` where it knows no blocks.
+    virtual platform::Bounds BuiltBounds() const { return {Position(), {}}; }
     /// Where shots at this bastion aim: the mean vulnerable point of the parts still alive.
     virtual platform::Vec3 GetBastionAttackPoint() const = 0;
     /// Every warrior but the barrels fires at `bastion`; `attackDone` follows once the

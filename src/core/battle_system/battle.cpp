@@ -49,7 +49,8 @@ Battle::Battle(const std::vector<Teams::ITeam*>& teams, BallSystem::Launch::Laun
       _fxPlayer(fxPlayer),
       _playerTeam(&playerTeam),
       _battleDisplays(battleDisplays),
-      _warriorsFeeder(fxPlayer, settings.UnitsSpawnPosition()) {
+      _warriorsFeeder(fxPlayer, settings.UnitsSpawnPosition(), settings.UnitsFeedInterval(),
+                      settings.UnitsFeedSpan()) {
     for (Teams::ITeam* team : teams) _teams.emplace_back(team);
 }
 

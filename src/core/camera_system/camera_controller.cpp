@@ -69,7 +69,11 @@ void CameraController::Follow(const platform::Ref<platform::VirtualCamera>& came
     if (view == nullptr) throw platform::NullReferenceError();
     CameraSystem::CameraAnchor* target = anchor.CameraAnchor();
     if (target == nullptr) throw platform::NullReferenceError();
+    if (view->Follow() == &target->GetObject()) return;
     view->SetFollow(&target->GetObject());
+    // A view given something new to follow starts on it: the animator's blend is what moves
+    // the picture from the last view, not the view's damping gliding over from its old target.
+    view->SnapToTarget();
 }
 
 void CameraController::Play(const std::string& state) const {

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/game_environment.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 #include "platform/services/heap_stats.h"
 #include "platform/time/game_time.h"
 
@@ -74,7 +76,22 @@ void DebugScreen::Initialize() {
     RedrawText();
 }
 
+void DebugScreen::FollowShownFlag() {
+    const bool shown = GetWorld().Service<GameEnvironment>().ShowDebugOverlay;
+    for (platform::SceneObject* child : GetObject().Children()) {
+        if (child->IsActiveSelf() != shown) child->SetActive(shown);
+    }
+}
+
+bool DebugScreen::IsShown() const {
+    for (const platform::SceneObject* child : GetObject().Children()) {
+        if (child->IsActiveSelf()) return true;
+    }
+    return false;
+}
+
 void DebugScreen::Update() {
+    FollowShownFlag();
     platform::Image* icon = _processingIcon.Get();
     if (icon == nullptr) throw platform::NullReferenceError();
     platform::SceneObject& iconObject = icon->GetObject();

@@ -53,6 +53,9 @@ public:
     /// The phase of the battle being played ("" when none), shown at once.
     void ShowBattlePhase(std::string phase);
 
+    /// Whether the overlay's panel is on screen (it follows `GameEnvironment::ShowDebugOverlay`).
+    bool IsShown() const;
+
     void SetHeapSizeSource(HeapSizeSource source) { _heapSizeSource = std::move(source); }
     float CurrentFps() const { return _currentFps; }
     std::int64_t MemHeap() const { return _memHeap; }
@@ -72,6 +75,8 @@ private:
     /// Takes a reading and moves on to the next period, which starts from now when the clock
     /// has run more than a period ahead.
     void Measure();
+    /// Shows or hides the panel (every child of the overlay) as the game environment asks.
+    void FollowShownFlag();
 
     platform::Ref<platform::Text> _debugText;
     platform::Ref<platform::Image> _processingIcon;

@@ -15,6 +15,10 @@ int LevelSaver::GetLevelIndex() const {
     return _store->HasKey(_levelKey) ? _store->GetInt(_levelKey) : 0;
 }
 
+bool LevelSaver::HasSaved() const {
+    return _store->HasKey(_levelKey);
+}
+
 void LevelSaver::Reset() {
     _store->DeleteKey(_levelKey);
 }

@@ -17,8 +17,12 @@ public:
     void Save(int levelIndex);
     /// The stored index as it was stored (also outside the level list), or 0 when none is.
     int GetLevelIndex() const;
+    /// Whether an index is stored.
+    bool HasSaved() const;
     /// Forgets the stored index, so that the next launch starts at the first level.
     void Reset();
+    /// The store the index is kept in.
+    platform::KeyValueStore& Store() const { return *_store; }
 
 private:
     platform::KeyValueStore* _store;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -13,6 +14,33 @@ namespace {
 /// Frames the mixer fills at once: about 23 ms at 44.1 kHz, short enough that a sound starts
 /// with the picture.
 constexpr int kBufferFrames = 1024;
+
+/// ALSA prints its own errors to standard error while SDL looks for a device; on a machine
+/// without sound that is a screenful of "errors" for what is only silence. Held quiet while the
+/// device is tried (when ALSA is loaded at all), then given back its usual printing.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (library_ == nullptr) return;
+        setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_ != nullptr) setHandler_(&Silent);
+    }
+    ~QuietAlsa() {
+        if (setHandler_ != nullptr) setHandler_(nullptr);
+        if (library_ != nullptr) dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
 
 }  // namespace
 
@@ -29,6 +57,7 @@ AudioDevice::~AudioDevice() {
 bool AudioDevice::Open() {
     if (tried_) return open_;
     tried_ = true;
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
         return false;

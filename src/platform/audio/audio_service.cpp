@@ -95,7 +95,8 @@ void AudioService::FreeEnded() {
 
 std::uint64_t AudioService::Play(const SoundRequest& request) {
     if (request.clip.empty()) return kNoVoice;
-    if (request.kind == SoundKind::Game && world_.Time().timeScale <= 0.0f) return kNoVoice;
+    if (request.kind == SoundKind::Game && (world_.Time().Stopped() || world_.Time().timeScale < 0.0f))
+        return kNoVoice;
     if (!Ready()) return kNoVoice;
     AudioClip* clip = Clip(request.clip);
     if (clip == nullptr) return kNoVoice;
@@ -113,6 +114,7 @@ std::uint64_t AudioService::Play(const SoundRequest& request) {
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan * kPanWidth)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan * kPanWidth)));
     Mix_SetPanning(voice, left, right);
+    if (!Started.Empty()) Started.Raise(request);
     return id;
 }
 
@@ -241,7 +243,8 @@ void AudioService::Render() {
         AudioSource* source = ref.Get();
         if (source != nullptr && source->IsEnabledInWorld()) source->Play();
     }
-    const bool paused = world_.Time().timeScale <= 0.0f;
+    // Stopped game time (the pause menu, or a window out of focus) holds the game's sounds.
+    const bool paused = world_.Time().Stopped() || world_.Time().timeScale < 0.0f;
     if (paused != gamePaused_ && device_.IsOpen()) SetGamePaused(paused);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_request.h"
 #include "platform/audio/voice_pool.h"
+#include "platform/base/event.h"
 #include "platform/base/ref.h"
 #include "platform/math/random.h"
 #include "platform/scene/world_system.h"
@@ -88,6 +89,9 @@ public:
     float DrawPitch(float spread);
     /// -1 .. 1: where `position` shows across the screen of the main camera (0 without one).
     float PanAt(Vec3 position) const;
+
+    /// Raised with each sound that starts on a voice (the pitch as played).
+    Event<const SoundRequest&> Started;
 
     /// Starts the queued audio sources and pauses or resumes the game's sounds with game time.
     void Render() override;

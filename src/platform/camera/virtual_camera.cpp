@@ -1,6 +1,10 @@
 #include "platform/camera/virtual_camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "platform/camera/screen.h"
 
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
@@ -34,7 +38,10 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& type) {
         .Field("lookAtOffset", &VirtualCamera::lookAtOffset_)
         .Field("damping", &VirtualCamera::damping_)
         .Field("rotationDamping", &VirtualCamera::rotationDamping_)
-        .Field("fieldOfView", &VirtualCamera::fieldOfView_);
+        .Field("fieldOfView", &VirtualCamera::fieldOfView_)
+        .Field("frameSize", &VirtualCamera::frameSize_)
+        .Field("frameInsetMin", &VirtualCamera::frameInsetMin_)
+        .Field("frameInsetMax", &VirtualCamera::frameInsetMax_);
 }
 
 void VirtualCamera::SetFollow(SceneObject* target) {
@@ -43,6 +50,15 @@ void VirtualCamera::SetFollow(SceneObject* target) {
 
 void VirtualCamera::SetLookAt(SceneObject* target) {
     lookAt_.Reset(target);
+}
+
+float VirtualCamera::FrameDistance(float aspect) const {
+    const float tanHalf = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.0f);
+    const float freeWidth = std::max(1.0f - frameInsetMin_.x - frameInsetMax_.x, 0.05f);
+    const float freeHeight = std::max(1.0f - frameInsetMin_.y - frameInsetMax_.y, 0.05f);
+    const float forHeight = frameSize_.y / (2.0f * freeHeight * tanHalf);
+    const float forWidth = frameSize_.x / (2.0f * freeWidth * tanHalf * std::max(aspect, 1e-3f));
+    return std::max(forHeight, forWidth);
 }
 
 CameraPose VirtualCamera::TargetPose() const {
@@ -57,6 +73,17 @@ CameraPose VirtualCamera::TargetPose() const {
         pose.position = self.Position();
     }
     pose.rotation = self.Rotation();
+    if (frameSize_.x > 0.0f || frameSize_.y > 0.0f) {
+        // Back off from the frame's centre until it fits, then slide sideways so that the centre
+        // lands in the middle of the window's free part.
+        const float aspect = GetWorld().Service<Screen>().Aspect();
+        const float distance = FrameDistance(aspect);
+        const float halfHeight = distance * std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.0f);
+        const float halfWidth = halfHeight * aspect;
+        const Vec3 shift{(frameInsetMax_.x - frameInsetMin_.x) * halfWidth,
+                         (frameInsetMax_.y - frameInsetMin_.y) * halfHeight, -distance};
+        pose.position = pose.position + pose.rotation * shift;
+    }
     return pose;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/ref.h"
 #include "platform/camera/camera_pose.h"
 #include "platform/content/reflection.h"
+#include "platform/math/vec2.h"
 #include "platform/math/vec3.h"
 #include "platform/scene/component.h"
 
@@ -17,6 +18,13 @@ class SceneObject;
 /// otherwise it keeps its own object's rotation. Damping is roughly the seconds it takes to
 /// catch up with a moving target (0 = rigid). It draws nothing: a `CameraStateAnimator`
 /// puts the render camera where its live virtual camera is.
+///
+/// With a frame size the rule frames a rectangle instead: that point (target plus offset, or
+/// the object's position) is the rectangle's centre, on a plane facing the camera, and the
+/// camera backs off along its forward axis until the rectangle fits the window's free part
+/// (the window less the insets, shares of its width and height kept for the screen's
+/// overlays), centred in it. The fit follows the window's aspect: a wider window shows more
+/// beside the rectangle, never less of it.
 class VirtualCamera : public Component {
 public:
     /// Where the follow offset is measured.
@@ -48,6 +56,18 @@ public:
     void SetRotationDamping(float seconds) { rotationDamping_ = seconds; }
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    /// Width and height (world units) of the rectangle to frame; zero: no framing.
+    Vec2 FrameSize() const { return frameSize_; }
+    void SetFrameSize(Vec2 size) { frameSize_ = size; }
+    /// Shares of the window kept free at the left and bottom (`min`), right and top (`max`).
+    Vec2 FrameInsetMin() const { return frameInsetMin_; }
+    Vec2 FrameInsetMax() const { return frameInsetMax_; }
+    void SetFrameInsets(Vec2 min, Vec2 max) {
+        frameInsetMin_ = min;
+        frameInsetMax_ = max;
+    }
+    /// The distance along the forward axis at which the frame fits a window of this aspect.
+    float FrameDistance(float aspect) const;
 
     /// Where the rule puts the camera right now, without damping.
     CameraPose TargetPose() const;
@@ -71,6 +91,9 @@ private:
     Vec3 damping_;
     float rotationDamping_ = 0.0f;
     float fieldOfView_ = 60.0f;
+    Vec2 frameSize_;
+    Vec2 frameInsetMin_;
+    Vec2 frameInsetMax_;
 
     CameraPose pose_;
     bool hasPose_ = false;

@@ -41,19 +41,22 @@ void SdlHapticsPlayer::PlayConstant(float amplitude, float frequency, float dura
     // SDL takes a rumble of no duration as one without end; a silent one has nothing to play.
     if (milliseconds == 0 || (motors.low == 0 && motors.high == 0)) return;
     if (!EnsureStarted()) return;
-    SDL_GameController* controller = AttachedController();
+    SDL_GameController* controller = source_ ? source_() : nullptr;
+    if (controller == nullptr) controller = AttachedController();
     if (controller == nullptr) return;
     // A controller without motors refuses; there is nothing else to do about it.
     if (SDL_GameControllerRumble(controller, motors.low, motors.high, milliseconds) != 0) return;
     rumbling_ = true;
+    rumbleInstance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
     rumbleEndsAt_ = clock_->NowSeconds() + milliseconds / 1000.0;
 }
 
 void SdlHapticsPlayer::EndFrame() {
     if (!rumbling_ || clock_->NowSeconds() < rumbleEndsAt_) return;
     rumbling_ = false;
-    if (controller_ != nullptr && SDL_GameControllerGetAttached(controller_)) {
-        SDL_GameControllerRumble(controller_, 0, 0, 0);
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(rumbleInstance_);
+    if (controller != nullptr && SDL_GameControllerGetAttached(controller)) {
+        SDL_GameControllerRumble(controller, 0, 0, 0);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 #include "platform/haptics/constant_vibration.h"
@@ -35,6 +37,10 @@ public:
     SdlHapticsPlayer& operator=(const SdlHapticsPlayer&) = delete;
 
     void PlayConstant(float amplitude, float frequency, float duration) override;
+    /// Where vibrations go first: the controller this returns (the one in use), while it
+    /// returns one; the player does not close it. Without a source, or when it returns none,
+    /// the first attached controller.
+    void SetControllerSource(std::function<_SDL_GameController*()> source) { source_ = std::move(source); }
     /// Stops a rumble whose time is up.
     void EndFrame() override;
 
@@ -50,6 +56,9 @@ private:
     bool startAttempted_ = false;
     bool started_ = false;
     _SDL_GameController* controller_ = nullptr;
+    std::function<_SDL_GameController*()> source_;
+    /// The controller of the rumble playing, by SDL's instance id (it may close meanwhile).
+    std::int32_t rumbleInstance_ = -1;
     double rumbleEndsAt_ = 0.0;
     bool rumbling_ = false;
 };

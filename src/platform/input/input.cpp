@@ -48,6 +48,23 @@ void Input::ReleaseAllKeys() {
     }
 }
 
+void Input::ReleaseAllPointers() {
+    std::vector<int> held = downPointers_;
+    // Pointers that go down in events not yet delivered are let go after them.
+    for (const PointerEvent& event : pending_) {
+        if (event.kind != PointerEventKind::Move) std::erase(held, event.pointerId);
+        if (event.kind == PointerEventKind::Down) held.push_back(event.pointerId);
+    }
+    Vec2 position = pending_.empty() ? pointerPosition_ : pending_.back().position;
+    for (int id : held) PushPointer({PointerEventKind::Up, id, position});
+}
+
+void Input::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    FocusChanged.Raise(focused);
+}
+
 void Input::ProcessInput() {
     for (const KeyChange& change : keyChanges_) {
         bool& held = held_[Index(change.key)];

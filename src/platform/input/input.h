@@ -39,6 +39,15 @@ public:
     /// Lets every key go (when the window loses focus).
     void ReleaseAllKeys();
 
+    /// Queues a release of every pointer that is down, where the pointer last was: a press or
+    /// a drag in progress is let go as if the finger had lifted.
+    void ReleaseAllPointers();
+
+    /// The window's focus, as the window reports it; `FocusChanged` is raised on each change.
+    void SetFocused(bool focused);
+    bool HasFocus() const { return focused_; }
+    Event<bool> FocusChanged;
+
     /// Where the last pointer event was, and whether the mouse or any finger is down.
     Vec2 PointerPosition() const { return pointerPosition_; }
     bool AnyPointerDown() const { return !downPointers_.empty(); }
@@ -64,6 +73,7 @@ private:
     std::array<bool, kKeyCount> released_{};
     std::vector<int> downPointers_;
     Vec2 pointerPosition_;
+    bool focused_ = true;
 };
 
 }  // namespace platform

@@ -87,6 +87,10 @@ void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
+bool Window::SetFullscreen(bool fullscreen) {
+    return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
 std::uint32_t Window::Id() const {
     return SDL_GetWindowID(window_);
 }

@@ -46,6 +46,8 @@ public:
     void SwapBuffers();
     void MakeCurrent();
     std::uint32_t Id() const;
+    /// Fills the screen (the desktop's size) or goes back to a window; false when SDL refuses.
+    bool SetFullscreen(bool fullscreen);
     SDL_Window* Handle() const { return window_; }
     GlslDialect Dialect() const { return dialect_; }
     /// Whether buffer swaps wait for the display's refresh.

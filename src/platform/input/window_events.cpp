@@ -110,11 +110,13 @@ void WindowEvents::HandleWindowEvent(int kind) {
             return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pause_.SetFocused(false);
+            input_.SetFocused(false);
             input_.ReleaseAllKeys();
             ReleasePointers();
             return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             pause_.SetFocused(true);
+            input_.SetFocused(true);
             return;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:

@@ -7,6 +7,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/log.h"
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 
 SIEGEBALL_COMPONENT(platform::CapsuleCollider, "CapsuleCollider")
@@ -16,7 +17,9 @@ namespace platform {
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& type) {
     type.Inherit<Collider>()
         .Field("radius", &CapsuleCollider::radius_)
+        .Rule(FieldRules::NotNegative)
         .Field("height", &CapsuleCollider::height_)
+        .Rule(FieldRules::NotNegative)
         .Field("direction", &CapsuleCollider::direction_);
 }
 

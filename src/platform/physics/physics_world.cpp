@@ -73,7 +73,7 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     gravity_ = gravity;
     dynamics_->setGravity(ToBt(gravity));
     for (RigidBody* b : bodies_) {
-        if (b->body_ != nullptr) ApplyTuning(*b);
+        if (b->Record().bullet != nullptr) ApplyTuning(*b);
     }
 }
 
@@ -99,8 +99,8 @@ void PhysicsWorld::SetSettings(const PhysicsWorldSettings& settings) {
     solver.m_leastSquaresResidualThreshold = settings.earlyStopThreshold;
     world_.Time().fixedDeltaTime = settings.stepLength;
     for (RigidBody* b : bodies_) {
-        if (b->body_ == nullptr) continue;
-        b->body_->setSleepingThresholds(settings.linearSleepSpeed, settings.angularSleepSpeed);
+        if (b->Record().bullet == nullptr) continue;
+        b->Record().bullet->setSleepingThresholds(settings.linearSleepSpeed, settings.angularSleepSpeed);
         // Drag is tuned per step.
         if (newStep) ApplyTuning(*b);
     }
@@ -110,9 +110,9 @@ void PhysicsWorld::SetSettings(const PhysicsWorldSettings& settings) {
 // Registration
 
 void PhysicsWorld::AddBody(RigidBody& body) {
-    if (body.physics_ == this) return;
-    body.physics_ = this;
-    if (body.serial_ == 0) body.serial_ = nextSerial_++;
+    if (body.Record().physics == this) return;
+    body.Record().physics = this;
+    if (body.Record().serial == 0) body.Record().serial = nextSerial_++;
     bodies_.push_back(&body);
     MarkDirty(body);
     // Colliders below now belong to this body.
@@ -124,7 +124,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-    if (body.physics_ != this) return;
+    if (body.Record().physics != this) return;
     TakeBodyOut(body);
     for (Collider* c : colliders_) {
         if (c->body_ != &body) continue;
@@ -134,9 +134,10 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         MarkDirty(*c);
     }
     std::erase(bodies_, &body);
-    body.children_.clear();
-    body.physics_ = nullptr;
-    body.dirty_ = false;
+    std::erase_if(stepStarts_, [&](const StepStart& s) { return s.body == &body; });
+    body.Record().children.clear();
+    body.Record().physics = nullptr;
+    body.Record().dirty = false;
 }
 
 void PhysicsWorld::ForgetBody(RigidBody& body) {
@@ -144,18 +145,18 @@ void PhysicsWorld::ForgetBody(RigidBody& body) {
 }
 
 void PhysicsWorld::MarkDirty(RigidBody& body) {
-    body.dirty_ = true;
+    body.Record().dirty = true;
     dirty_ = true;
 }
 
 void PhysicsWorld::ApplyTuning(RigidBody& body) {
-    btRigidBody* rb = body.body_.get();
+    btRigidBody* rb = body.Record().bullet.get();
     if (rb == nullptr) return;
     const float dt = StepLength();
-    rb->setDamping(DampingFor(body.drag_, dt), DampingFor(body.angularDrag_, dt));
+    rb->setDamping(DampingFor(body.Drag(), dt), DampingFor(body.AngularDrag(), dt));
     const int flags = rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    rb->setFlags(body.useGravity_ ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
-    rb->setGravity(body.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+    rb->setFlags(body.UseGravity() ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(body.UseGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -228,28 +229,29 @@ void PhysicsWorld::PushMovedObjects() {
     wokenStandalones_.clear();
 
     for (RigidBody* b : bodies_) {
-        if (b->dirty_ || !b->inBullet_) continue;
+        BodyRecord& r = b->Record();
+        if (r.dirty || !r.inBullet) continue;
         const SceneObject& object = b->GetObject();
-        for (Collider* c : b->children_) {
+        for (Collider* c : r.children) {
             const SceneObject& o = c->GetObject();
             if (&o != &object && ChainStamp(&o, &object) != c->stamp_) MarkDirty(*c);
         }
         const std::uint64_t stamp = ChainStamp(&object, nullptr);
-        if (stamp == b->stamp_) continue;
-        b->stamp_ = stamp;
+        if (stamp == r.stamp) continue;
+        r.stamp = stamp;
         bool rescaled = false;
-        for (Collider* c : b->children_) {
+        for (Collider* c : r.children) {
             if (c->GetObject().LossyScale() == c->shapeScale_) continue;
             MarkDirty(*c);
             rescaled = true;
         }
         if (rescaled) continue;
         // Moved by game code: a kinematic body travels there, a dynamic one is put there.
-        btRigidBody& rb = *b->body_;
+        btRigidBody& rb = *r.bullet;
         const Quat rotation = object.Rotation();
-        const btTransform pose = ToBt(object.Position() + rotation * b->comOffset_, rotation);
+        const btTransform pose = ToBt(object.Position() + rotation * r.comOffset, rotation);
         rb.setWorldTransform(pose);
-        if (!b->builtKinematic_) rb.setInterpolationWorldTransform(pose);
+        if (!r.builtKinematic) rb.setInterpolationWorldTransform(pose);
         rb.activate(true);
         dynamics_->updateSingleAabb(&rb);
     }
@@ -278,18 +280,20 @@ void PhysicsWorld::PushMovedObjects() {
 
 void PhysicsWorld::FixedStep(float dt) {
     PushMovedObjects();
+    NoteStepStarts();
     // Objects without a body are awake only for the step after they were built or moved.
     bool anyAwake = !wokenStandalones_.empty();
     for (RigidBody* b : bodies_) {
-        if (!b->inBullet_) continue;
-        b->awakeInStep_ = b->body_->isActive();
-        anyAwake = anyAwake || b->awakeInStep_;
-        if (b->builtKinematic_) continue;
+        BodyRecord& r = b->Record();
+        if (!r.inBullet) continue;
+        r.awakeInStep = r.bullet->isActive();
+        anyAwake = anyAwake || r.awakeInStep;
+        if (r.builtKinematic) continue;
         // Only blocks that touch something: one pushed gently through the air still speeds up,
         // and a ball still rolls slowly down a gentle slope.
-        if (b->awakeInStep_ && b->touching_ && b->blockLike_) SlowDown(*b->body_);
-        b->touching_ = false;
-        b->stepStartVelocity_ = FromBt(b->body_->getLinearVelocity());
+        if (r.awakeInStep && r.touching && r.blockLike) SlowDown(*r.bullet);
+        r.touching = false;
+        r.stepStartVelocity = FromBt(r.bullet->getLinearVelocity());
     }
     // Bullet keeps the time before sleep in a global; each world sets its own for its step.
     const btScalar deactivationTime = gDeactivationTime;
@@ -322,18 +326,19 @@ void PhysicsWorld::SlowDown(btRigidBody& body) const {
 
 void PhysicsWorld::WriteBack() {
     for (RigidBody* b : bodies_) {
-        if (!b->inBullet_ || b->builtKinematic_) continue;
-        const btRigidBody& rb = *b->body_;
+        BodyRecord& r = b->Record();
+        if (!r.inBullet || r.builtKinematic) continue;
+        const btRigidBody& rb = *r.bullet;
         // A sleeping body did not move in this step.
         if (!rb.isActive()) continue;
         const btTransform& pose = rb.getWorldTransform();
         const Quat rotation = FromBt(pose.getRotation());
         Vec3 position = FromBt(pose.getOrigin());
-        if (b->comOffset_.SqrMagnitude() != 0.0f) position -= rotation * b->comOffset_;
+        if (r.comOffset.SqrMagnitude() != 0.0f) position -= rotation * r.comOffset;
         SceneObject& object = b->GetObject();
         object.SetPosition(position);
         object.SetRotation(rotation);
-        b->stamp_ = ChainStamp(&object, nullptr);
+        r.stamp = ChainStamp(&object, nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world_settings.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/world_system.h"
 
 class btBroadphaseInterface;
+class btCollisionShape;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -31,7 +33,8 @@ class World;
 
 /// The physics of one world, over Bullet: `world.Service<PhysicsWorld>()`. Bodies and
 /// colliders register themselves when they are enabled; their Bullet objects are built at the
-/// next step (or query), so a template's fields are all set before anything is built.
+/// end of the frame, at the next step, or when a query or a change to the body needs them, so
+/// a template's fields are all set before anything is built. Reading a body builds nothing.
 ///
 /// Each `FixedStep` pushes objects moved by game code into Bullet (kinematic bodies, static
 /// colliders, triggers; a dynamic body whose object was moved is teleported), steps Bullet by
@@ -58,6 +61,15 @@ public:
     /// Builds what the frame made due, so that what is built never depends on who looked at a
     /// body in between.
     void EndFrame() override;
+    /// While the world is drawn, each dynamic body that moved in the last step stands between
+    /// where that step found it and where it left it, as far along as the game time has gone
+    /// past the step: motion looks smooth with steps longer than a frame. Put back afterwards,
+    /// so that the game only ever reads the stepped state.
+    void BeforeDraw() override;
+    void AfterDraw() override;
+    bool DrawsInterpolated() const { return interpolate_; }
+    /// False draws bodies where the last step left them.
+    void SetDrawInterpolated(bool interpolate) { interpolate_ = interpolate; }
 
     Vec3 Gravity() const { return gravity_; }
     void SetGravity(Vec3 gravity);
@@ -110,6 +122,18 @@ private:
         const btPersistentManifold* manifold = nullptr;
         bool aIsBody0 = true;
     };
+    /// Where a body moving in the current step started it.
+    struct StepStart {
+        RigidBody* body = nullptr;
+        Vec3 position;
+        Quat rotation;
+    };
+    /// An object moved for drawing, and where it stood.
+    struct SetAside {
+        SceneObject* object = nullptr;
+        Vec3 localPosition;
+        Quat localRotation;
+    };
     enum class EventKind { TriggerExit, TriggerEnter, ContactStart };
     struct PendingEvent {
         EventKind kind;
@@ -124,7 +148,41 @@ private:
     // Building.
     void DetachCollider(Collider& collider);
     void AttachStandalone(Collider& collider);
+    /// Builds a body again from its colliders and fields, in the steps below.
     void RebuildBody(RigidBody& body);
+    /// Where each solid collider of a body sits relative to the body's object, how much of
+    /// the body it is, and the centre of mass they share.
+    struct ChildLayout {
+        std::vector<Vec3> offsets;
+        std::vector<Quat> turns;
+        std::vector<float> volumes;
+        float totalVolume = 0.0f;
+        Vec3 centreOfMass;
+    };
+    /// What a body is built with.
+    struct BodyShape {
+        btCollisionShape* shape = nullptr;
+        float mass = 0.0f;
+        Vec3 inertia;
+        Vec3 centreOfMass;
+        bool kinematic = false;
+        /// It has colliders; a body without any collides with nothing.
+        bool solid = false;
+    };
+    static ChildLayout LayOutChildren(const RigidBody& body);
+    /// Chooses the body's shape (its one upright collider, or a compound of them all) and
+    /// works out its mass and inertia.
+    static BodyShape ShapeBody(RigidBody& body);
+    static btCollisionShape* BuildCompound(RigidBody& body, const ChildLayout& layout, BodyShape& shape);
+    /// Creates the Bullet body, or gives the existing one its new shape and mass.
+    void MakeOrReshapeBulletBody(RigidBody& body, const BodyShape& shape) const;
+    /// Kinematic or dynamic; a body starts at rest when it is kinematic or stops being so.
+    static void SetMotion(RigidBody& body, bool kinematic);
+    /// What the contact and trigger reports read back from a Bullet body.
+    static void TagForReports(RigidBody& body);
+    static void SetContinuousCollision(btRigidBody& rb, const BodyShape& shape);
+    /// Places the body at its object, in its collision group, and wakes what it touches.
+    void InsertBody(RigidBody& body, const BodyShape& shape);
     void TakeBodyOut(RigidBody& body);
     void TakeStandaloneOut(Collider& collider);
     /// Wakes the bodies touching `object`'s box (or, with `onlyWhatRestsOnIt`, only those whose
@@ -133,6 +191,8 @@ private:
 
     // Stepping.
     void PushMovedObjects();
+    /// Notes where the awake dynamic bodies start the step, for drawing between steps.
+    void NoteStepStarts();
     void WriteBack();
     /// Damps a slow body (see `PhysicsWorldSettings::slowVelocityKept`).
     void SlowDown(btRigidBody& body) const;
@@ -187,6 +247,16 @@ private:
     std::vector<Candidate> triggerCandidates_;
     std::vector<TrackedPair> scratchPairs_;
     std::vector<PendingEvent> events_;
+
+    // Drawing between steps.
+    bool interpolate_ = true;
+    /// Something draws this world; until then no step notes where bodies started.
+    bool drawn_ = false;
+    std::vector<StepStart> stepStarts_;
+    std::vector<SetAside> setAside_;
+    /// Bodies and standalone colliders whose Bullet objects were up to date before drawing.
+    std::vector<RigidBody*> restampBodies_;
+    std::vector<Collider*> restamp_;
 };
 
 }  // namespace platform

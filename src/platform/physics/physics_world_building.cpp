@@ -71,7 +71,7 @@ RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
     for (const SceneObject* o = &collider.GetObject(); o != nullptr; o = o->Parent()) {
         for (const auto& component : o->Components()) {
             auto* body = dynamic_cast<RigidBody*>(component.get());
-            if (body != nullptr && body->physics_ == this) return body;
+            if (body != nullptr && body->Record().physics == this) return body;
         }
     }
     return nullptr;
@@ -89,16 +89,16 @@ void PhysicsWorld::WakeAround(const btCollisionObject& object, bool onlyWhatRest
 }
 
 void PhysicsWorld::TakeBodyOut(RigidBody& body) {
-    if (!body.inBullet_) return;
-    btRigidBody& rb = *body.body_;
+    if (!body.Record().inBullet) return;
+    btRigidBody& rb = *body.Record().bullet;
     dynamics_->removeRigidBody(&rb);
-    body.inBullet_ = false;
+    body.Record().inBullet = false;
     // A piece of debris going wakes only what may rest on it: waking the pile it lies in would
     // keep the whole pile awake for another second, and pieces go by the hundred.
-    WakeAround(rb, body.debris_);
+    WakeAround(rb, body.IsDebris());
     // The collider shapes may go away before the next build.
-    rb.setCollisionShape(body.empty_.get());
-    body.compound_.reset();
+    rb.setCollisionShape(body.Record().empty.get());
+    body.Record().compound.reset();
 }
 
 void PhysicsWorld::TakeStandaloneOut(Collider& collider) {
@@ -117,8 +117,8 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     RigidBody* body = collider.body_;
     if (body == nullptr) return;
     TakeBodyOut(*body);
-    std::erase(body->children_, &collider);
-    if (body->physics_ == this) MarkDirty(*body);
+    std::erase(body->Record().children, &collider);
+    if (body->Record().physics == this) MarkDirty(*body);
 }
 
 void PhysicsWorld::AttachStandalone(Collider& collider) {
@@ -131,7 +131,7 @@ void PhysicsWorld::AttachStandalone(Collider& collider) {
     object.setCollisionFlags(flags);
     object.setUserPointer(&collider);
     object.setUserIndex(kColliderKind);
-    object.setUserIndex2(collider.body_ != nullptr ? static_cast<int>(collider.body_->serial_) : 0);
+    object.setUserIndex2(collider.body_ != nullptr ? static_cast<int>(collider.body_->Record().serial) : 0);
     object.setFriction(kFriction);
     object.setRestitution(0.0f);
     object.setWorldTransform(ColliderTransform(collider.GetObject(), collider.center_));
@@ -169,13 +169,13 @@ void PhysicsWorld::Flush() {
     }
     // Each body's solid colliders in registration order, so compound child order is stable.
     for (RigidBody* b : bodies_) {
-        if (b->dirty_) b->children_.clear();
+        if (b->Record().dirty) b->Record().children.clear();
     }
     for (Collider* c : colliders_) {
-        if (c->asChild_ && c->body_->dirty_) c->body_->children_.push_back(c);
+        if (c->asChild_ && c->body_->Record().dirty) c->body_->Record().children.push_back(c);
     }
     for (RigidBody* b : bodies_) {
-        if (b->dirty_) RebuildBody(*b);
+        if (b->Record().dirty) RebuildBody(*b);
     }
     dirty_ = false;
     flushing_ = false;
@@ -183,123 +183,169 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::RebuildBody(RigidBody& body) {
     TakeBodyOut(body);
-    if (body.empty_ == nullptr) body.empty_ = std::make_unique<btEmptyShape>();
+    const BodyShape shape = ShapeBody(body);
+    MakeOrReshapeBulletBody(body, shape);
+    SetMotion(body, shape.kinematic);
+    TagForReports(body);
+    SetContinuousCollision(*body.Record().bullet, shape);
+    InsertBody(body, shape);
+}
+
+PhysicsWorld::ChildLayout PhysicsWorld::LayOutChildren(const RigidBody& body) {
     const SceneObject& object = body.GetObject();
     const Vec3 position = object.Position();
-    const Quat rotation = object.Rotation();
-    const Quat inverse = rotation.Inverse();
-
-    // Child poses relative to the object, and the centre of mass they share.
-    const std::size_t count = body.children_.size();
-    std::vector<Vec3> offsets(count);
-    std::vector<Quat> turns(count);
-    std::vector<float> volumes(count);
-    float totalVolume = 0.0f;
+    const Quat inverse = object.Rotation().Inverse();
+    const std::vector<Collider*>& children = body.Record().children;
+    const std::size_t count = children.size();
+    ChildLayout layout;
+    layout.offsets.resize(count);
+    layout.turns.resize(count);
+    layout.volumes.resize(count);
     Vec3 weighted;
     Vec3 plain;
     for (std::size_t i = 0; i < count; ++i) {
-        const Collider& c = *body.children_[i];
+        const Collider& c = *children[i];
         const SceneObject& o = c.GetObject();
-        offsets[i] = inverse * (o.TransformPoint(c.center_) - position);
-        turns[i] = inverse * o.Rotation();
-        volumes[i] = c.Volume(c.shapeScale_);
-        totalVolume += volumes[i];
-        weighted += offsets[i] * volumes[i];
-        plain += offsets[i];
+        layout.offsets[i] = inverse * (o.TransformPoint(c.center_) - position);
+        layout.turns[i] = inverse * o.Rotation();
+        layout.volumes[i] = c.Volume(c.shapeScale_);
+        layout.totalVolume += layout.volumes[i];
+        weighted += layout.offsets[i] * layout.volumes[i];
+        plain += layout.offsets[i];
     }
-    Vec3 com;
-    if (count > 0) com = totalVolume > 0.0f ? weighted / totalVolume : plain / static_cast<float>(count);
+    if (count > 0) {
+        layout.centreOfMass =
+            layout.totalVolume > 0.0f ? weighted / layout.totalVolume : plain / static_cast<float>(count);
+    }
+    return layout;
+}
 
-    const bool kinematic = body.isKinematic_;
-    const float mass = kinematic ? 0.0f : std::max(body.mass_, 1e-4f);
-    btCollisionShape* shape = body.empty_.get();
-    btVector3 inertia(0, 0, 0);
-    if (count == 1 && turns[0] == Quat::Identity()) {
+PhysicsWorld::BodyShape PhysicsWorld::ShapeBody(RigidBody& body) {
+    BodyRecord& record = body.Record();
+    if (record.empty == nullptr) record.empty = std::make_unique<btEmptyShape>();
+    const ChildLayout layout = LayOutChildren(body);
+    BodyShape result;
+    result.kinematic = body.IsKinematic();
+    result.mass = result.kinematic ? 0.0f : std::max(body.Mass(), 1e-4f);
+    result.solid = !record.children.empty();
+    result.centreOfMass = layout.centreOfMass;
+    result.shape = record.empty.get();
+    if (record.children.size() == 1 && layout.turns[0] == Quat::Identity()) {
         // One upright collider needs no compound: the body is the shape, placed at its centre.
-        shape = body.children_[0]->shape_.get();
-        if (!kinematic) shape->calculateLocalInertia(mass, inertia);
-    } else if (count > 0) {
-        body.compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(count));
-        std::vector<btCollisionShape*> shapes(count);
-        std::vector<btTransform> poses(count);
-        std::vector<float> masses(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            shapes[i] = body.children_[i]->shape_.get();
-            poses[i] = ToBt(offsets[i] - com, turns[i]);
-            masses[i] =
-                totalVolume > 0.0f ? mass * volumes[i] / totalVolume : mass / static_cast<float>(count);
-            body.compound_->addChildShape(poses[i], shapes[i]);
-        }
-        shape = body.compound_.get();
-        if (!kinematic) inertia = CompoundInertia(shapes, poses, masses);
+        result.shape = record.children[0]->shape_.get();
+        btVector3 inertia(0, 0, 0);
+        if (!result.kinematic) result.shape->calculateLocalInertia(result.mass, inertia);
+        result.inertia = FromBt(inertia);
+    } else if (result.solid) {
+        result.shape = BuildCompound(body, layout, result);
     }
-    body.comOffset_ = com;
-    body.blockLike_ =
-        count > 0 && std::all_of(body.children_.begin(), body.children_.end(), [](const Collider* c) {
+    record.comOffset = layout.centreOfMass;
+    record.blockLike =
+        result.solid && std::all_of(record.children.begin(), record.children.end(), [](const Collider* c) {
             return dynamic_cast<const BoxCollider*>(c) != nullptr;
         });
+    return result;
+}
 
-    if (body.body_ == nullptr) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_friction = kFriction;
-        info.m_restitution = 0.0f;
-        info.m_linearSleepingThreshold = settings_.linearSleepSpeed;
-        info.m_angularSleepingThreshold = settings_.angularSleepSpeed;
-        body.body_ = std::make_unique<btRigidBody>(info);
-        body.body_->setLinearVelocity(ToBt(body.velocity_));
-        body.body_->setAngularVelocity(ToBt(body.angularVelocity_));
-    } else {
-        body.body_->setCollisionShape(shape);
-        body.body_->setMassProps(mass, inertia);
+btCollisionShape* PhysicsWorld::BuildCompound(RigidBody& body, const ChildLayout& layout, BodyShape& shape) {
+    BodyRecord& record = body.Record();
+    const std::size_t count = record.children.size();
+    record.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(count));
+    std::vector<btCollisionShape*> shapes(count);
+    std::vector<btTransform> poses(count);
+    std::vector<float> masses(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        shapes[i] = record.children[i]->shape_.get();
+        poses[i] = ToBt(layout.offsets[i] - layout.centreOfMass, layout.turns[i]);
+        // Each child's share of the mass is its share of the volume.
+        masses[i] = layout.totalVolume > 0.0f ? shape.mass * layout.volumes[i] / layout.totalVolume
+                                              : shape.mass / static_cast<float>(count);
+        record.compound->addChildShape(poses[i], shapes[i]);
     }
-    btRigidBody& rb = *body.body_;
+    if (!shape.kinematic) shape.inertia = FromBt(CompoundInertia(shapes, poses, masses));
+    return record.compound.get();
+}
+
+void PhysicsWorld::MakeOrReshapeBulletBody(RigidBody& body, const BodyShape& shape) const {
+    BodyRecord& record = body.Record();
+    if (record.bullet != nullptr) {
+        record.bullet->setCollisionShape(shape.shape);
+        record.bullet->setMassProps(shape.mass, ToBt(shape.inertia));
+        return;
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(shape.mass, nullptr, shape.shape, ToBt(shape.inertia));
+    info.m_friction = kFriction;
+    info.m_restitution = 0.0f;
+    info.m_linearSleepingThreshold = settings_.linearSleepSpeed;
+    info.m_angularSleepingThreshold = settings_.angularSleepSpeed;
+    record.bullet = std::make_unique<btRigidBody>(info);
+    // The velocities it was given before it existed.
+    record.bullet->setLinearVelocity(ToBt(record.velocity));
+    record.bullet->setAngularVelocity(ToBt(record.angularVelocity));
+}
+
+void PhysicsWorld::SetMotion(RigidBody& body, bool kinematic) {
+    btRigidBody& rb = *body.Record().bullet;
     // After setMassProps, which marks massless bodies static.
     int flags = rb.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
-    if (kinematic || body.builtKinematic_) {
+    // A kinematic body does not move by itself, and one turning dynamic starts at rest.
+    if (kinematic || body.Record().builtKinematic) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
     }
+}
+
+void PhysicsWorld::TagForReports(RigidBody& body) {
+    btRigidBody& rb = *body.Record().bullet;
     rb.setUserPointer(&body);
     rb.setUserIndex(kBodyKind);
-    rb.setUserIndex2(static_cast<int>(body.serial_));
-    rb.setUserIndex3(body.debris_ ? kDebris : 0);
+    rb.setUserIndex2(static_cast<int>(body.Record().serial));
+    rb.setUserIndex3(body.IsDebris() ? kDebris : 0);
+}
 
+void PhysicsWorld::SetContinuousCollision(btRigidBody& rb, const BodyShape& shape) {
     float ccd = 0.0f;
-    if (!kinematic && count > 0) {
+    if (!shape.kinematic && shape.solid) {
         btVector3 low;
         btVector3 high;
-        shape->getAabb(btTransform::getIdentity(), low, high);
+        shape.shape->getAabb(btTransform::getIdentity(), low, high);
         const btVector3 size = high - low;
         ccd = 0.5f * std::min({size.x(), size.y(), size.z()});
     }
     // Continuous detection once a step moves the body more than half its thinnest width.
     rb.setCcdMotionThreshold(ccd);
     rb.setCcdSweptSphereRadius(0.9f * ccd);
+}
 
-    const btTransform pose = ToBt(position + rotation * com, rotation);
+void PhysicsWorld::InsertBody(RigidBody& body, const BodyShape& shape) {
+    BodyRecord& record = body.Record();
+    btRigidBody& rb = *record.bullet;
+    const SceneObject& object = body.GetObject();
+    const Quat rotation = object.Rotation();
+    const btTransform pose = ToBt(object.Position() + rotation * shape.centreOfMass, rotation);
     rb.setCenterOfMassTransform(pose);
     rb.setInterpolationWorldTransform(pose);
-    const int group = kinematic ? kKinematicGroup : kDynamicGroup;
-    dynamics_->addRigidBody(&rb, group, count > 0 ? PhysicsMask(group) : 0);
+    const int group = shape.kinematic ? kKinematicGroup : kDynamicGroup;
+    dynamics_->addRigidBody(&rb, group, shape.solid ? PhysicsMask(group) : 0);
     ApplyTuning(body);
     rb.activate(true);
-    body.inBullet_ = true;
-    body.builtKinematic_ = kinematic;
-    body.dirty_ = false;
-    body.stamp_ = ChainStamp(&object, nullptr);
+    record.inBullet = true;
+    record.builtKinematic = shape.kinematic;
+    record.dirty = false;
+    record.stamp = ChainStamp(&object, nullptr);
     WakeAround(rb);
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int index) {
     if (object.getUserIndex() == kColliderKind) return static_cast<Collider*>(object.getUserPointer());
     if (object.getUserIndex() != kBodyKind) return nullptr;
-    const auto* body = static_cast<const RigidBody*>(object.getUserPointer());
-    if (body->compound_ == nullptr) return body->children_.empty() ? nullptr : body->children_.front();
-    if (index < 0 || index >= static_cast<int>(body->children_.size())) return nullptr;
-    return body->children_[static_cast<std::size_t>(index)];
+    const BodyRecord& body = static_cast<const RigidBody*>(object.getUserPointer())->Record();
+    if (body.compound == nullptr) return body.children.empty() ? nullptr : body.children.front();
+    if (index < 0 || index >= static_cast<int>(body.children.size())) return nullptr;
+    return body.children[static_cast<std::size_t>(index)];
 }
 
 }  // namespace platform

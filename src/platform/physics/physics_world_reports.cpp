@@ -49,7 +49,7 @@ void PhysicsWorld::CollectCandidates(bool anyAwake) {
         if (o0.hasContactResponse() && o1.hasContactResponse()) {
             for (const btCollisionObject* o : {&o0, &o1}) {
                 if (o->getUserIndex() == kBodyKind)
-                    static_cast<RigidBody*>(o->getUserPointer())->touching_ = true;
+                    static_cast<RigidBody*>(o->getUserPointer())->Record().touching = true;
             }
         }
         Candidate current;
@@ -88,14 +88,15 @@ void PhysicsWorld::CollectCandidates(bool anyAwake) {
 
 bool PhysicsWorld::SleptThroughStep(const btCollisionObject& object) {
     if (object.getUserIndex() == kBodyKind)
-        return !static_cast<const RigidBody*>(object.getUserPointer())->awakeInStep_;
+        return !static_cast<const RigidBody*>(object.getUserPointer())->Record().awakeInStep;
     // Bullet leaves the activation of objects without a body alone during a step.
     return object.getUserIndex() == kColliderKind && !object.isActive();
 }
 
 bool PhysicsWorld::SleptThroughStep(const Collider& collider) {
     if (collider.asChild_)
-        return collider.body_ != nullptr && collider.body_->inBullet_ && !collider.body_->awakeInStep_;
+        return collider.body_ != nullptr && collider.body_->Record().inBullet &&
+               !collider.body_->Record().awakeInStep;
     return collider.inBullet_ && !collider.standalone_->isActive();
 }
 
@@ -160,8 +161,8 @@ void PhysicsWorld::UpdateContacts() {
             scratchPairs_.push_back(contacts_[i++]);
             continue;
         }
-        const bool dynamicSide = (c.a->body_ != nullptr && !c.a->body_->builtKinematic_) ||
-                                 (c.b->body_ != nullptr && !c.b->body_->builtKinematic_);
+        const bool dynamicSide = (c.a->body_ != nullptr && !c.a->body_->Record().builtKinematic) ||
+                                 (c.b->body_ != nullptr && !c.b->body_->Record().builtKinematic);
         if (!dynamicSide) continue;
         if (Leaving(*c.a) || Leaving(*c.b)) continue;
         const TrackedPair p{c.key, c.a, c.b, nextPairSerial_++};
@@ -197,7 +198,8 @@ Contact PhysicsWorld::MakeContact(const Candidate& candidate, bool forA) const {
     auto velocity = [](const Collider& c) {
         const RigidBody* body = c.body_;
         if (body == nullptr) return Vec3();
-        return body->builtKinematic_ ? FromBt(body->body_->getLinearVelocity()) : body->stepStartVelocity_;
+        const BodyRecord& record = body->Record();
+        return record.builtKinematic ? FromBt(record.bullet->getLinearVelocity()) : record.stepStartVelocity;
     };
     contact.relativeVelocity = velocity(*other) - velocity(*self);
     return contact;

@@ -12,11 +12,11 @@ SIEGEBALL_COMPONENT(platform::RigidBody, "RigidBody")
 
 namespace platform {
 
-RigidBody::RigidBody() = default;
+RigidBody::RigidBody() : record_(std::make_unique<BodyRecord>()) {}
 
 RigidBody::~RigidBody() {
     // Normally gone through OnDisable already; this covers a world torn down without hooks.
-    if (physics_ != nullptr) physics_->ForgetBody(*this);
+    if (record_->physics != nullptr) record_->physics->ForgetBody(*this);
 }
 
 void RigidBody::Reflect(TypeBuilder<RigidBody>& type) {
@@ -33,75 +33,75 @@ void RigidBody::OnEnable() {
 }
 
 void RigidBody::OnDisable() {
-    if (physics_ == nullptr) return;
-    if (body_ != nullptr) {
-        velocity_ = FromBt(body_->getLinearVelocity());
-        angularVelocity_ = FromBt(body_->getAngularVelocity());
+    if (record_->physics == nullptr) return;
+    if (record_->bullet != nullptr) {
+        record_->velocity = FromBt(record_->bullet->getLinearVelocity());
+        record_->angularVelocity = FromBt(record_->bullet->getAngularVelocity());
     }
-    physics_->RemoveBody(*this);
+    record_->physics->RemoveBody(*this);
 }
 
 btRigidBody* RigidBody::Built() const {
-    if (physics_ != nullptr) physics_->Flush();
-    return body_.get();
+    if (record_->physics != nullptr) record_->physics->Flush();
+    return record_->bullet.get();
 }
 
 btRigidBody* RigidBody::DynamicBody() const {
     btRigidBody* rb = Built();
-    if (rb == nullptr || physics_ == nullptr || builtKinematic_) return nullptr;
+    if (rb == nullptr || record_->physics == nullptr || record_->builtKinematic) return nullptr;
     return rb;
 }
 
 void RigidBody::SetMass(float mass) {
     mass_ = mass;
-    if (physics_ != nullptr) physics_->MarkDirty(*this);
+    if (record_->physics != nullptr) record_->physics->MarkDirty(*this);
 }
 
 void RigidBody::SetIsKinematic(bool kinematic) {
     if (isKinematic_ == kinematic) return;
     isKinematic_ = kinematic;
-    if (physics_ != nullptr) physics_->MarkDirty(*this);
+    if (record_->physics != nullptr) record_->physics->MarkDirty(*this);
 }
 
 void RigidBody::SetDebris(bool debris) {
     if (debris_ == debris) return;
     debris_ = debris;
     // Built again, so that the pairs it already has are filtered anew.
-    if (physics_ != nullptr) physics_->MarkDirty(*this);
+    if (record_->physics != nullptr) record_->physics->MarkDirty(*this);
 }
 
 void RigidBody::SetUseGravity(bool use) {
     useGravity_ = use;
-    if (physics_ == nullptr) return;
-    physics_->ApplyTuning(*this);
-    if (body_ != nullptr) body_->activate(true);
+    if (record_->physics == nullptr) return;
+    record_->physics->ApplyTuning(*this);
+    if (record_->bullet != nullptr) record_->bullet->activate(true);
 }
 
 void RigidBody::SetDrag(float drag) {
     drag_ = drag;
-    if (physics_ != nullptr) physics_->ApplyTuning(*this);
+    if (record_->physics != nullptr) record_->physics->ApplyTuning(*this);
 }
 
 void RigidBody::SetAngularDrag(float drag) {
     angularDrag_ = drag;
-    if (physics_ != nullptr) physics_->ApplyTuning(*this);
+    if (record_->physics != nullptr) record_->physics->ApplyTuning(*this);
 }
 
 bool RigidBody::StartsAtRest() const {
-    return dirty_ && (isKinematic_ || builtKinematic_);
+    return record_->dirty && (isKinematic_ || record_->builtKinematic);
 }
 
 Vec3 RigidBody::Velocity() const {
     if (StartsAtRest()) return Vec3::Zero();
-    const btRigidBody* rb = body_.get();
-    return rb != nullptr ? FromBt(rb->getLinearVelocity()) : velocity_;
+    const btRigidBody* rb = record_->bullet.get();
+    return rb != nullptr ? FromBt(rb->getLinearVelocity()) : record_->velocity;
 }
 
 void RigidBody::SetVelocity(Vec3 velocity) {
     if (isKinematic_) return;
     btRigidBody* rb = Built();
     if (rb == nullptr) {
-        velocity_ = velocity;
+        record_->velocity = velocity;
         return;
     }
     rb->setLinearVelocity(ToBt(velocity));
@@ -110,15 +110,15 @@ void RigidBody::SetVelocity(Vec3 velocity) {
 
 Vec3 RigidBody::AngularVelocity() const {
     if (StartsAtRest()) return Vec3::Zero();
-    const btRigidBody* rb = body_.get();
-    return rb != nullptr ? FromBt(rb->getAngularVelocity()) : angularVelocity_;
+    const btRigidBody* rb = record_->bullet.get();
+    return rb != nullptr ? FromBt(rb->getAngularVelocity()) : record_->angularVelocity;
 }
 
 void RigidBody::SetAngularVelocity(Vec3 velocity) {
     if (isKinematic_) return;
     btRigidBody* rb = Built();
     if (rb == nullptr) {
-        angularVelocity_ = velocity;
+        record_->angularVelocity = velocity;
         return;
     }
     rb->setAngularVelocity(ToBt(velocity));
@@ -127,11 +127,11 @@ void RigidBody::SetAngularVelocity(Vec3 velocity) {
 
 Vec3 RigidBody::WorldCenterOfMass() const {
     const SceneObject& object = GetObject();
-    return object.Position() + object.Rotation() * comOffset_;
+    return object.Position() + object.Rotation() * record_->comOffset;
 }
 
 bool RigidBody::IsSleeping() const {
-    const btRigidBody* rb = body_.get();
+    const btRigidBody* rb = record_->bullet.get();
     return rb != nullptr && rb->getActivationState() == ISLAND_SLEEPING;
 }
 

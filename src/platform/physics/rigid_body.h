@@ -6,17 +6,13 @@
 
 #include "platform/content/reflection.h"
 #include "platform/math/vec3.h"
+#include "platform/physics/body_record.h"
 #include "platform/physics/force_mode.h"
 #include "platform/scene/component.h"
 
-class btCollisionShape;
-class btCompoundShape;
 class btRigidBody;
 
 namespace platform {
-
-class Collider;
-class PhysicsWorld;
 
 /// Makes its object a body of the physics world. The colliders on the object and on its
 /// children (down to the next body) form one compound shape. A dynamic body moves under
@@ -80,14 +76,15 @@ public:
                            ForceMode mode = ForceMode::Force);
 
     /// True while the body takes part in the physics world.
-    bool IsInWorld() const { return physics_ != nullptr; }
+    bool IsInWorld() const { return record_->physics != nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;
 
-private:
-    friend class PhysicsWorld;
+    /// What the physics world keeps about this body (its Bullet body, its shapes).
+    BodyRecord& Record() const { return *record_; }
 
+private:
     /// The Bullet body, built first if it is due; nullptr when not in the world yet.
     btRigidBody* Built() const;
     /// The built body if it is dynamic and in the world.
@@ -101,34 +98,7 @@ private:
     bool useGravity_ = true;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
-
-    // State kept by the physics world while the body is registered with it.
-    PhysicsWorld* physics_ = nullptr;
-    std::uint32_t serial_ = 0;
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btCollisionShape> empty_;
-    /// Solid colliders in shape order: child i of the compound, or the one direct shape.
-    std::vector<Collider*> children_;
-    /// Centre of mass relative to the object, in the object's rotated (unscaled) frame.
-    Vec3 comOffset_;
-    bool inBullet_ = false;
-    bool builtKinematic_ = false;
-    bool dirty_ = false;
-    std::uint64_t stamp_ = 0;
-    /// Velocity at the start of the current step, for contact records.
-    Vec3 stepStartVelocity_;
-    /// Whether Bullet had the body awake for the current step; when it and whatever it touches
-    /// slept through a step, Bullet left their contact points as they were.
-    bool awakeInStep_ = false;
-    /// Touched a solid collider in the last step (slow bodies that touch something are damped).
-    bool touching_ = false;
-    /// Every solid collider of the body is a box: a block, which may be damped when slow; a
-    /// body that can roll never is.
-    bool blockLike_ = false;
-    /// Velocities set before the Bullet body exists.
-    Vec3 velocity_;
-    Vec3 angularVelocity_;
+    std::unique_ptr<BodyRecord> record_;
 };
 
 }  // namespace platform

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/field_rules.h"
+
 SIEGEBALL_COMPONENT(platform::SphereCollider, "SphereCollider")
 
 namespace platform {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& type) {
-    type.Inherit<Collider>().Field("radius", &SphereCollider::radius_);
+    // A negative radius would be taken as its size: refused, as a typo should be.
+    type.Inherit<Collider>().Field("radius", &SphereCollider::radius_).Rule(FieldRules::NotNegative);
 }
 
 void SphereCollider::SetRadius(float radius) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/content/field_rules.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 
@@ -65,6 +66,7 @@ void ParticleEmitter::Reflect(TypeBuilder<ParticleEmitter>& type) {
         .Field("gravityModifier", &ParticleEmitter::gravityModifier_)
         .Field("drag", &ParticleEmitter::drag_)
         .Field("maxParticles", &ParticleEmitter::maxParticles_)
+        .Rule(FieldRules::Positive)
         .Field("seed", &ParticleEmitter::seed_)
         .Field("stopAction", &ParticleEmitter::stopAction_)
         .Field("sprite", &ParticleEmitter::sprite_)

@@ -161,7 +161,10 @@ void Renderer::WaitForFrameInFlight() {
 
 void Renderer::DrawFrame(unsigned framebuffer, int width, int height) {
     WaitForFrameInFlight();
-    DrawWorld(world_, framebuffer, width, height);
+    {
+        const World::Drawing drawing(world_);
+        DrawWorld(world_, framebuffer, width, height);
+    }
     fences_[static_cast<std::size_t>(nextFence_)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     nextFence_ = (nextFence_ + 1) % kFramesInFlight;
 }

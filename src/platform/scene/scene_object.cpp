@@ -135,6 +135,9 @@ void SceneObject::MoveToScene(Scene& scene) {
                              [](unsigned long serial, const auto& o) { return serial < o->serial_; });
         to.insert(at, std::move(owned));
     }
+    std::vector<Component*> components;
+    for (const auto& c : components_) components.push_back(c.get());
+    world_->registry_.Moved(components, *scene_, scene);
     scene_ = &scene;
     for (SceneObject* child : children_) child->MoveToScene(scene);
 }

@@ -141,6 +141,34 @@ void World::Awaken(SceneObject& root) {
 
 void World::RegisterComponent(Component& component) {
     for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->components.push_back(&component);
+    registry_.Added(component, PlaceOf(component));
+}
+
+ComponentRegistry::Place World::PlaceOf(const Component& component) {
+    const SceneObject& object = *component.object_;
+    std::size_t index = 0;
+    while (index < object.components_.size() && object.components_[index].get() != &component) ++index;
+    return {object.scene_, object.serial_, index};
+}
+
+bool World::Findable(const Component& component) {
+    const SceneObject& object = *component.object_;
+    return !component.destroyed_ && object.activeInHierarchy_ && !object.constructing_ &&
+           !object.IsDestroyPending();
+}
+
+std::size_t World::ListOfKind(std::size_t kind, ComponentRegistry::Cast cast) const {
+    return registry_.ListOf(
+        kind, cast, [this](const std::function<void(Component&, const ComponentRegistry::Place&)>& add) {
+            for (const auto& scene : scenes_) {
+                for (const auto& object : scene->objects_) {
+                    for (std::size_t i = 0; i < object->components_.size(); ++i) {
+                        Component& c = *object->components_[i];
+                        if (!c.destroyed_) add(c, {scene.get(), object->serial_, i});
+                    }
+                }
+            }
+        });
 }
 
 void World::ActivationChanged(SceneObject& object, bool wasActive) {
@@ -248,7 +276,7 @@ void World::Frame(float realDelta) {
     const float unscaled = realDelta > 0.0f ? std::min(realDelta, 0.1f) : 0.0f;
     time_.unscaledDeltaTime = unscaled;
     time_.realtimeSinceStartup += unscaled;
-    time_.deltaTime = unscaled * time_.timeScale;
+    time_.deltaTime = time_.paused ? 0.0f : unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
 
     // Physics catches up with game time in whole steps; a frame may not run more than the cap.
@@ -269,14 +297,23 @@ void World::Frame(float realDelta) {
     time_.deltaTime = frameDelta;
     RunSystems("ProcessInput", [](WorldSystem& s) { s.ProcessInput(); });
     RunUpdates(updates_);
-    sequences_.RunDue(time_.time, time_.frameCount);
+    // The game's pause holds every timed sequence where it is, also those that wait for a frame.
+    if (!time_.paused) sequences_.RunDue(time_.time, time_.frameCount);
     RunUpdates(lateUpdates_);
     RunSystems("Render", [](WorldSystem& s) { s.Render(); });
-    sequences_.RunEndOfFrame(time_.time, time_.frameCount);
+    if (!time_.paused) sequences_.RunEndOfFrame(time_.time, time_.frameCount);
     FlushDestroyed();
     RunSystems("EndFrame", [](WorldSystem& s) { s.EndFrame(); });
     ++time_.frameCount;
     if (systemError_) std::rethrow_exception(std::exchange(systemError_, nullptr));
+}
+
+World::Drawing::Drawing(World& world) : world_(world) {
+    world_.RunSystems("BeforeDraw", [](WorldSystem& s) { s.BeforeDraw(); });
+}
+
+World::Drawing::~Drawing() {
+    world_.RunSystems("AfterDraw", [](WorldSystem& s) { s.AfterDraw(); });
 }
 
 void World::RunSystems(const char* phase, const std::function<void(WorldSystem&)>& call) {
@@ -370,6 +407,7 @@ void World::EndObject(SceneObject& object, bool callHooks) {
         c.enabled_ = false;
         if (callHooks && c.awake_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
         c.destroyed_ = true;
+        registry_.Removed(c, *object.scene_);
         // A sequence started from OnDisable or OnDestroy must not outlive the component.
         sequences_.StopOwnedBy(c);
     }
@@ -386,8 +424,12 @@ void World::DiscardInstance(const InstanceMap& map) {
         return std::find(map.objects_.begin(), map.objects_.end(), o) != map.objects_.end();
     };
     for (SceneObject* object : map.objects_) {
-        for (const auto& c : object->components_) sequences_.StopOwnedBy(*c);
+        for (const auto& c : object->components_) {
+            sequences_.StopOwnedBy(*c);
+            registry_.Removed(*c, *object->scene_);
+        }
     }
+    registry_.Purge([&](const Component& c) { return c.destroyed_ || isPart(c.object_); });
     ForgetComponents([&](const Component* c) { return isPart(c->object_); });
     std::erase_if(destroyQueue_, isPart);
     for (auto& scene : scenes_) {
@@ -399,13 +441,16 @@ void World::DeleteObjects() {
     if (!hasDeadObjects_) return;
     hasDeadObjects_ = false;
     ForgetComponents([](const Component* c) { return c->destroyed_; });
+    registry_.Purge([](const Component& c) { return c.destroyed_; });
     for (auto& scene : scenes_) {
         // Children hold raw pointers to each other only inside a dying subtree, all deleted here.
         std::erase_if(scene->objects_, [](const auto& o) { return o->dead_; });
     }
     const Scene* game = scenes_.front().get();
-    std::erase_if(scenes_, [game](const auto& scene) {
-        return !scene->loaded_ && scene->objects_.empty() && scene.get() != game;
+    std::erase_if(scenes_, [this, game](const auto& scene) {
+        const bool gone = !scene->loaded_ && scene->objects_.empty() && scene.get() != game;
+        if (gone) registry_.ForgetScene(*scene);
+        return gone;
     });
 }
 

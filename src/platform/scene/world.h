@@ -11,6 +11,7 @@
 
 #include "platform/base/ref.h"
 #include "platform/math/random.h"
+#include "platform/scene/component_registry.h"
 #include "platform/scene/object_template.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -64,24 +65,25 @@ public:
     void Destroy(const Ref<SceneObject>& object, float seconds);
 
     /// Active components of that class or interface in the loaded scenes, in load order, then
-    /// creation order.
+    /// creation order. Read from the world's list of that kind, not by walking every object.
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (const auto& scene : scenes_) {
-            if (!scene->IsLoaded()) continue;
-            for (const auto& object : scene->Objects()) {
-                if (!object->IsActiveInHierarchy() || object->IsDestroyPending() || object->constructing_)
-                    continue;
-                for (T* t : object->GetComponents<T>()) found.push_back(t);
-            }
-        }
+        VisitObjectsOfType<T>([&found](T* t) {
+            found.push_back(t);
+            return true;
+        });
         return found;
     }
+    /// The first of `FindObjectsOfType<T>()`, or nullptr.
     template <typename T>
     T* FindObjectOfType() const {
-        auto found = FindObjectsOfType<T>();
-        return found.empty() ? nullptr : found.front();
+        T* first = nullptr;
+        VisitObjectsOfType<T>([&first](T* t) {
+            first = t;
+            return false;
+        });
+        return first;
     }
 
     // Systems and services.
@@ -110,6 +112,18 @@ public:
     // The frame.
     /// Runs one whole frame of `realDelta` real seconds (clamped to 0.1 s).
     void Frame(float realDelta);
+    /// Held while the world is drawn: the systems' `BeforeDraw` on creation, `AfterDraw` on
+    /// destruction, so that what is drawn may differ from what the game reads.
+    class Drawing {
+    public:
+        explicit Drawing(World& world);
+        ~Drawing();
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+
+    private:
+        World& world_;
+    };
     /// Frames so far; also the frame now running.
     long FrameCount() const { return time_.frameCount; }
     /// True while `Frame` runs.
@@ -143,6 +157,22 @@ private:
     };
 
     void RegisterComponent(Component& component);
+    /// Hands the components `FindObjectsOfType<T>` finds to `visit`, in its order, until
+    /// `visit` returns false.
+    template <typename T, typename Visit>
+    void VisitObjectsOfType(Visit&& visit) const {
+        const std::size_t list = ListOfKind(ComponentRegistry::KindOf<T>(), &ComponentRegistry::CastTo<T>);
+        for (const auto& scene : scenes_) {
+            if (!scene->IsLoaded()) continue;
+            for (const ComponentRegistry::Entry& entry : registry_.In(list, *scene)) {
+                if (Findable(*entry.component) && !visit(static_cast<T*>(entry.typed))) return;
+            }
+        }
+    }
+    std::size_t ListOfKind(std::size_t kind, ComponentRegistry::Cast cast) const;
+    /// Whether a search finds the component: on an active object that is built and not going.
+    static bool Findable(const Component& component);
+    static ComponentRegistry::Place PlaceOf(const Component& component);
     void Awaken(SceneObject& root);
     void ActivationChanged(SceneObject& object, bool wasActive);
     void EnableComponents(SceneObject& object);
@@ -181,6 +211,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     bool hasDeadObjects_ = false;
     SequenceRunner sequences_;
+    mutable ComponentRegistry registry_;
     std::vector<WorldSystem*> systems_;
     using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
     // Few services, in creation order, so that they are torn down in reverse.

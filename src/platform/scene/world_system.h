@@ -13,6 +13,10 @@ public:
     virtual void ProcessInput() {}
     /// After `LateUpdate`: draw the frame.
     virtual void Render() {}
+    /// Around each drawing of the world (`World::Drawing`): a system may stand objects where
+    /// they should be seen, and must put them back afterwards.
+    virtual void BeforeDraw() {}
+    virtual void AfterDraw() {}
     /// After the end-of-frame waits and destruction.
     virtual void EndFrame() {}
 };

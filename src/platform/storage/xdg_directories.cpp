@@ -28,6 +28,10 @@ std::filesystem::path XdgDirectories::CacheDir() {
     return Resolve("XDG_CACHE_HOME", ".cache");
 }
 
+std::filesystem::path XdgDirectories::ConfigDir() {
+    return Resolve("XDG_CONFIG_HOME", ".config");
+}
+
 std::filesystem::path XdgDirectories::Home() {
     const char* home = std::getenv("HOME");
     if (IsAbsolute(home)) return home;

@@ -15,6 +15,8 @@ public:
     static std::filesystem::path StateDir();
     /// `$XDG_CACHE_HOME/siegeball`, by default `~/.cache/siegeball` (what can be made again).
     static std::filesystem::path CacheDir();
+    /// `$XDG_CONFIG_HOME/siegeball`, by default `~/.config/siegeball` (the player's settings).
+    static std::filesystem::path ConfigDir();
     /// `$HOME`, else the home folder of the user's account entry, else the current folder.
     static std::filesystem::path Home();
 

@@ -17,6 +17,12 @@ struct GameTime {
     /// Game seconds at the start of the current physics step.
     double fixedTime = 0.0;
     float timeScale = 1.0f;
+    /// The game's own pause (a menu over the game): while set, game time stands still
+    /// whatever `timeScale` says, no timed sequence resumes (not even one waiting for a frame),
+    /// and `timeScale` is left alone for whoever else owns it.
+    bool paused = false;
+    /// Whether game time stands still this frame, for any reason.
+    bool Stopped() const { return paused || timeScale == 0.0f; }
     /// Most physics steps one frame may run; the rest of a long frame is dropped.
     int maxFixedStepsPerFrame = 8;
     /// Frames per second the window loop paces to; -1 runs unpaced (vsync only).

@@ -54,6 +54,8 @@ enum class Moment {
     BarrelFuseBurning,
     BetweenMoves,
     EndScreen,
+    /// The level is loading after a restart pressed during the player's throw.
+    LevelLoading,
 };
 enum class Mover { Player, Enemy };
 
@@ -76,9 +78,9 @@ std::string Name(Press press) {
 }
 
 std::string Name(Moment moment) {
-    const char* names[] = {"BallInLauncher",    "BallInFlight", "CopiesInFlight",
-                           "WarriorsWalking",   "AimHeld",      "VolleyInFlight",
-                           "BarrelFuseBurning", "BetweenMoves", "EndScreen"};
+    const char* names[] = {"BallInLauncher", "BallInFlight",   "CopiesInFlight",    "WarriorsWalking",
+                           "AimHeld",        "VolleyInFlight", "BarrelFuseBurning", "BetweenMoves",
+                           "EndScreen",      "LevelLoading"};
     return names[static_cast<int>(moment)];
 }
 
@@ -195,6 +197,10 @@ protected:
                         knocked = true;
                     }
                     return Game().IsBattleOver();
+                case Moment::LevelLoading:
+                    if (!In(BattlePhase::Throw, mover)) return false;
+                    Services().DebugScreen.OnRestartSceneButtonClicked();
+                    return Services().LevelSwitcher.IsLoading();
             }
             return false;
         };
@@ -310,10 +316,12 @@ TEST_P(HostileMoments, TheLevelLandedOnIsPlayedToItsEndWithNoError) {
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const Press press : {Press::Restart, Press::Skip, Press::ResetProgress}) {
-        for (int m = 0; m <= static_cast<int>(Moment::EndScreen); ++m) {
+        for (int m = 0; m <= static_cast<int>(Moment::LevelLoading); ++m) {
             for (const Mover mover : {Mover::Player, Mover::Enemy}) {
                 // The enemy aims inside the call that enables its aiming: no frame holds its aim.
                 if (mover == Mover::Enemy && static_cast<Moment>(m) == Moment::AimHeld) continue;
+                // Loading belongs to no team's move.
+                if (mover == Mover::Enemy && static_cast<Moment>(m) == Moment::LevelLoading) continue;
                 cases.push_back({press, static_cast<Moment>(m), mover});
             }
         }

@@ -288,7 +288,11 @@ TEST_F(BastionAttack, WaitsForEveryArcherThenSamplesTheHealthTwoSecondsApart) {
     TestWarrior& second = MakeWarrior(WarriorType::Stickman);
     attacker.AddWarrior(first);
     attacker.AddWarrior(second);
+    // Where the anchor stood at set-up, a unit over the bastion's top, not at its foot.
+    const platform::Vec3 home = Anchor().GetObject().Position();
+    EXPECT_GT(home.y, attacker.GetObject().Position().y + 1.0f);
     Attack();
+    Anchor().GetObject().SetPosition(home + platform::Vec3{6, 9, 0});  // as if it had followed arrows
     first.ReportDone();
     app.RunFor(5.0);
     EXPECT_EQ(done, 0) << "an archer is still shooting";
@@ -306,9 +310,9 @@ TEST_F(BastionAttack, WaitsForEveryArcherThenSamplesTheHealthTwoSecondsApart) {
     EXPECT_TRUE(
         log.Contains(platform::LogLevel::Log, "Health not changed for time. On attack done invoking..."));
 
-    // A second later the camera anchor is back over the bastion.
+    // A second later the camera anchor is back where it stood, over the bastion.
     app.RunFor(1.1);
-    ExpectVec(Anchor().GetObject().Position(), attacker.GetObject().Position());
+    ExpectVec(Anchor().GetObject().Position(), home);
     app.RunFor(5.0);
     EXPECT_EQ(done, 1);
 }

@@ -74,7 +74,7 @@ public:
     void AttachToSpawnPoint(BastionUnitSpawnpoint&, platform::Quat) override {}
     void Attack(const AttackTerms&, AttackCallback, AttackCallback) override {}
     void DestroySelf() override { journal_.push_back("warrior destroyed"); }
-    void Feed(platform::Vec3, platform::Vec3, FeedDone done) override {
+    void Feed(platform::Vec3, platform::Vec3, float, FeedDone done) override {
         journal_.push_back("warrior walks in");
         arrive = std::move(done);
     }

@@ -15,6 +15,7 @@
 #include "platform/camera/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/line_strip.h"
+#include "platform/ui/text.h"
 
 namespace Core::Teams {
 namespace {
@@ -87,6 +88,30 @@ TEST_F(BastionShotAiming, TheAimingSurfaceIsLiveOnlyWhileEnabled) {
     Pointer(platform::PointerEventKind::Down, {0, 0});
     Pointer(platform::PointerEventKind::Up, {0, 0});
     EXPECT_TRUE(results.empty());
+}
+
+TEST_F(BastionShotAiming, TheHintShowsFromEachAimsStartUntilTheFirstPressAndNotAgainWithinIt) {
+    platform::SceneObject* hint = input->AimTutorial();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponentInChildren<platform::Text>()->GetText(),
+              "DRAG UP AND RIGHT TO AIM \u00b7 RELEASE TO FIRE");
+    EXPECT_FALSE(hint->IsActiveInHierarchy());
+    Enable();
+    EXPECT_TRUE(hint->IsActiveInHierarchy());
+    Pointer(platform::PointerEventKind::Down, {0, 0});
+    EXPECT_FALSE(hint->IsActiveInHierarchy()) << "gone at the first press";
+    Pointer(platform::PointerEventKind::Move, Vec2{5, 5});
+    Pointer(platform::PointerEventKind::Up, Vec2{5, 5});
+    EXPECT_FALSE(hint->IsActiveInHierarchy());
+    // An aim let go and taken up again within the same phase brings no hint back.
+    Pointer(platform::PointerEventKind::Down, {0, 0});
+    Pointer(platform::PointerEventKind::Up, {0, 0});
+    EXPECT_FALSE(hint->IsActiveInHierarchy());
+    input->Disable();
+    EXPECT_FALSE(hint->IsActiveSelf());
+    // The next aim is a new phase: the hint is back until its first press.
+    Enable();
+    EXPECT_TRUE(hint->IsActiveInHierarchy());
 }
 
 TEST_F(BastionShotAiming, ADragAimsAlongOrAgainstItselfAndOnlyItsAimingPartCounts) {

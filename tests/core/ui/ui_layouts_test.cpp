@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/debugging/debug_screen.h"
+#include "core/game_environment.h"
 #include "core/ui/screens/fail/ui_fail_screen.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "core/ui/screens/loading/ui_loading_screen.h"
@@ -163,8 +164,59 @@ TEST_F(UILayoutsTest, LoadingBarFillsAcrossItsTrack) {
     EXPECT_NEAR(fill->ScreenRect().x, track.x, 0.5f);
 }
 
+TEST_F(UILayoutsTest, TheWinScreenLightsOneStarPerAuthoredThresholdReachedAndNamesTheLevel) {
+    auto& win = screens->GetScreen<UIWinScreen>();
+    // Thresholds as authored: half the bastion left for a second star, 85 % for a third.
+    const std::pair<float, int> cases[] = {{1.0f, 3}, {0.85f, 3}, {0.84f, 2},
+                                           {0.5f, 2}, {0.49f, 1}, {0.0f, 1}};
+    for (const auto& [health, stars] : cases) EXPECT_EQ(win.StarsFor(health), stars) << health;
+
+    win.ShowResult(2, 2);
+    win.ShowOne();
+    EXPECT_EQ(win.LevelText(), "Level 3");
+    std::vector<bool> lit;
+    for (const char* star : {"Panel/Stars/Star1", "Panel/Stars/Star2", "Panel/Stars/Star3"}) {
+        const auto* text = win.GetObject().Find(star)->GetComponent<platform::Text>();
+        EXPECT_EQ(text->GetText(), "\u2605");
+        lit.push_back(text->GetColor().g > 0.7f && text->GetColor().b < 0.4f);  // gold, not grey
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{true, true, false}));
+    ExpectThumbSizedButtons("win screen with its stars");
+}
+
+TEST_F(UILayoutsTest, DebugOverlayIsHiddenUntilTheGameAsksForItAndItsButtonsThenTakeNoPress) {
+    ASSERT_NE(overlay, nullptr);
+    SceneObject& panel = *overlayRoot->Find("Panel");
+    overlay->Initialize();
+    std::vector<std::string> pressed;
+    overlay->RestartScenePressed.Subscribe([&] { pressed.push_back("restart"); });
+    const platform::Vec2 restartAt = ButtonAt(*overlayRoot, "Panel/RestartButton")
+                                         .GetComponent<platform::UIElement>()
+                                         ->ScreenRect()
+                                         .Center();
+    auto& environment = world.Service<Core::GameEnvironment>();
+    app.Step(1);
+    EXPECT_FALSE(panel.IsActiveSelf());
+    EXPECT_FALSE(overlay->IsShown());
+    auto& events = world.Service<platform::EventSystem>();
+    events.Submit({platform::PointerEventKind::Down, 0, restartAt});
+    events.Submit({platform::PointerEventKind::Up, 0, restartAt});
+    EXPECT_TRUE(pressed.empty());
+
+    environment.ShowDebugOverlay = true;
+    app.Step(1);
+    EXPECT_TRUE(overlay->IsShown());
+    Click(ButtonAt(*overlayRoot, "Panel/RestartButton"));
+    EXPECT_EQ(pressed, std::vector<std::string>{"restart"});
+
+    environment.ShowDebugOverlay = false;
+    app.Step(1);
+    EXPECT_FALSE(overlay->IsShown());
+}
+
 TEST_F(UILayoutsTest, DebugOverlayShowsItsFiguresAndItsButtonsRaiseTheirEvents) {
     ASSERT_NE(overlay, nullptr);
+    world.Service<Core::GameEnvironment>().ShowDebugOverlay = true;
     const auto* label = overlayRoot->Find("Panel/DebugText")->GetComponent<platform::Text>();
     const std::string pattern = label->GetText();
     EXPECT_NE(pattern.find("{fps}"), std::string::npos);

@@ -107,19 +107,29 @@ TEST_F(AudioServiceTest, ABunchOfOneClipStartedTogetherIsAFewSounds) {
 }
 
 TEST_F(AudioServiceTest, StoppedGameTimeHoldsGameSoundsWhileUiSoundsPlayOn) {
-    const std::uint64_t game = Audio().Play(Request(kClips[1], 1.0f, true));
-    const std::uint64_t ui = Audio().Play(Request(kClips[2], 1.0f, true, SoundKind::Ui));
-    GetWorld().Time().timeScale = 0.0f;
-    GetWorld().Frame(1.0f / 60.0f);
-    EXPECT_TRUE(Audio().IsPaused(game));
-    EXPECT_FALSE(Audio().IsPaused(ui));
-    EXPECT_EQ(Audio().Play(Request(kClips[3])), AudioService::kNoVoice);
-    EXPECT_NE(Audio().Play(Request(kClips[4], 1.0f, false, SoundKind::Ui)), AudioService::kNoVoice);
+    // Time stands still for a window out of focus (the time scale) and for the pause menu.
+    const std::pair<const char*, void (*)(platform::GameTime&, bool)> stops[] = {
+        {"time scale", [](platform::GameTime& time, bool stop) { time.timeScale = stop ? 0.0f : 1.0f; }},
+        {"pause menu", [](platform::GameTime& time, bool stop) { time.paused = stop; }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        const std::uint64_t game = Audio().Play(Request(kClips[1], 1.0f, true));
+        const std::uint64_t ui = Audio().Play(Request(kClips[2], 1.0f, true, SoundKind::Ui));
+        stop(GetWorld().Time(), true);
+        GetWorld().Frame(1.0f / 60.0f);
+        EXPECT_TRUE(Audio().IsPaused(game));
+        EXPECT_FALSE(Audio().IsPaused(ui));
+        EXPECT_EQ(Audio().Play(Request(kClips[3])), AudioService::kNoVoice);
+        EXPECT_NE(Audio().Play(Request(kClips[4], 1.0f, false, SoundKind::Ui)), AudioService::kNoVoice);
 
-    GetWorld().Time().timeScale = 1.0f;
-    GetWorld().Frame(1.0f / 60.0f);
-    EXPECT_FALSE(Audio().IsPaused(game));
-    EXPECT_TRUE(Audio().IsPlaying(game));
+        stop(GetWorld().Time(), false);
+        GetWorld().Frame(1.0f / 60.0f);
+        EXPECT_FALSE(Audio().IsPaused(game));
+        EXPECT_TRUE(Audio().IsPlaying(game));
+        Audio().Stop(game);
+        Audio().Stop(ui);
+    }
 }
 
 TEST_F(AudioServiceTest, AClipThatCannotBeLoadedIsSilentWithOneWarning) {

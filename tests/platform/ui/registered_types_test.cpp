@@ -21,7 +21,7 @@ TEST(RegisteredTypesTest, ContentNamesOfCameraAnimationUiAndEffectTypes) {
         {"VirtualCamera",
          true,
          {"follow", "lookAt", "followOffset", "offsetSpace", "lookAtOffset", "damping", "rotationDamping",
-          "fieldOfView"}},
+          "fieldOfView", "frameSize", "frameInsetMin", "frameInsetMax"}},
         {"CameraStateAnimator",
          true,
          {"camera", "states", "blends", "defaultBlend", "initialState", "useUnscaledTime"}},

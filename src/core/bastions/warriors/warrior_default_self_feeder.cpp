@@ -17,6 +17,8 @@ namespace Core::Bastions::Warriors {
 void WarriorDefaultSelfFeeder::Reflect(platform::TypeBuilder<WarriorDefaultSelfFeeder>& type) {
     type.Field("_speed", &WarriorDefaultSelfFeeder::_speed)
         .Rule(platform::FieldRules::NotNegative)
+        .Field("_walkSeconds", &WarriorDefaultSelfFeeder::_walkSeconds)
+        .Rule(platform::FieldRules::NotNegative)
         .Field("_distanceToReachDestination", &WarriorDefaultSelfFeeder::_distanceToReachDestination)
         .Rule(platform::FieldRules::NotNegative)
         .Field("_rigidbody", &WarriorDefaultSelfFeeder::_rigidbody)
@@ -36,10 +38,14 @@ void WarriorDefaultSelfFeeder::InitializeFXUser(const FX::FXPlayer& fxPlayer) {
     _fxPlayer = &fxPlayer;
 }
 
-void WarriorDefaultSelfFeeder::Feed(platform::Vec3 startPosition, platform::Vec3 endPosition, FeedDone done) {
+void WarriorDefaultSelfFeeder::Feed(platform::Vec3 startPosition, platform::Vec3 endPosition, float delay,
+                                    FeedDone done) {
     GetObject().SetPosition(startPosition);
     _onDone = std::move(done);
     _endPosition = endPosition;
+    _waitLeft = delay;
+    const float distance = platform::Vec3::Distance(startPosition, endPosition);
+    _walkSpeed = _walkSeconds > 0.0f ? distance / _walkSeconds : _speed;
     _isPlaying = true;
     Body().SetIsKinematic(true);
     ToggleCollision(false);
@@ -58,13 +64,17 @@ void WarriorDefaultSelfFeeder::ToggleCollision(bool enabled) {
 
 void WarriorDefaultSelfFeeder::Update() {
     if (!_isInitialized || !_isPlaying) return;
+    if (_waitLeft > 0.0f) {
+        _waitLeft -= Time().deltaTime;
+        return;
+    }
     MoveToEndPosition();
 }
 
 void WarriorDefaultSelfFeeder::MoveToEndPosition() {
     platform::SceneObject& object = GetObject();
     const platform::Vec3 start = object.Position();
-    object.SetPosition(platform::Vec3::MoveTowards(start, _endPosition, _speed * Time().deltaTime));
+    object.SetPosition(platform::Vec3::MoveTowards(start, _endPosition, _walkSpeed * Time().deltaTime));
     // Judged on where the warrior stood before this frame's step, so arrival is reported the
     // frame after it lands.
     if (platform::Vec3::Distance(start, _endPosition) <= _distanceToReachDestination) OnMovementDone();

@@ -21,7 +21,9 @@ class FXPlayer;
 namespace Core::Bastions::Warriors {
 
 /// Walks a newly made warrior in a straight line from where it appears to its slot, with its
-/// body kinematic and its colliders off, and plays the spawn effect when it arrives.
+/// body kinematic and its colliders off, and plays the spawn effect when it arrives. With a
+/// walk time the walk takes that long whatever the way (at `_speed` otherwise); a delay keeps
+/// the warrior standing where it appeared until it sets off.
 class WarriorDefaultSelfFeeder : public platform::Component, public IWarriorSelfFeeder, public FX::IFXUser {
 public:
     static void Reflect(platform::TypeBuilder<WarriorDefaultSelfFeeder>& type);
@@ -33,7 +35,7 @@ public:
     void Initialize(IWarrior& warrior);
     void InitializeFXUser(const FX::FXPlayer& fxPlayer);
 
-    void Feed(platform::Vec3 startPosition, platform::Vec3 endPosition, FeedDone done) override;
+    void Feed(platform::Vec3 startPosition, platform::Vec3 endPosition, float delay, FeedDone done) override;
     void ForceFeed(platform::Vec3 endPosiotion) override;
     /// Sets the enabled flag of every collider of the warrior.
     void ToggleCollision(bool enabled);
@@ -49,6 +51,10 @@ private:
     platform::RigidBody& Body() const;
 
     float _speed = 10.0f;
+    /// Seconds a walk takes; 0: it goes at `_speed`.
+    float _walkSeconds = 0.0f;
+    float _waitLeft = 0.0f;
+    float _walkSpeed = 0.0f;
     float _distanceToReachDestination = 0.5f;
     platform::Ref<platform::RigidBody> _rigidbody;
     std::vector<platform::Ref<platform::Collider>> _warriorColliders;

@@ -39,9 +39,37 @@ std::optional<platform::Vec3> CameraAverageTarget::GetAveragePosition() const {
     return sum / static_cast<float>(count);
 }
 
+void CameraAverageTarget::WatchFor(platform::Vec3 point, float directionX,
+                                   const platform::Bounds& battlefield) {
+    _isWatching = true;
+    _isHoldingWatchPoint = false;
+    _watchPoint = point;
+    _watchDirectionX = directionX;
+    _battlefield = battlefield;
+}
+
+void CameraAverageTarget::StopWatching() {
+    _isWatching = false;
+    _isHoldingWatchPoint = false;
+}
+
 void CameraAverageTarget::FixedUpdate() {
-    if (_targets.empty() || _isLocked) return;
-    if (auto average = GetAveragePosition()) GetObject().SetPosition(*average);
+    if (_targets.empty() || _isLocked || _isHoldingWatchPoint) return;
+    const std::optional<platform::Vec3> average = GetAveragePosition();
+    if (!average) return;
+    if (_isWatching) {
+        const platform::Vec3 lo = _battlefield.Min();
+        const platform::Vec3 hi = _battlefield.Max();
+        const bool past = (average->x - _watchPoint.x) * _watchDirectionX > 0.0f;
+        const bool outside = average->x < lo.x || average->x > hi.x || average->y < lo.y || average->y > hi.y;
+        if (past || outside) {
+            // Beyond the attacked bastion there is only sky: show where the arrows were going.
+            _isHoldingWatchPoint = true;
+            GetObject().SetPosition(_watchPoint);
+            return;
+        }
+    }
+    GetObject().SetPosition(*average);
 }
 
 platform::Sequence CameraAverageTarget::MoveAfter(platform::Vec3 position, float delay) {

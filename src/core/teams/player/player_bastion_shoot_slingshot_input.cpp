@@ -33,7 +33,8 @@ void PlayerBastionShootSlingshotInput::Reflect(
         .Field("_bastionShootTrajectoryLinePrefab",
                &PlayerBastionShootSlingshotInput::_bastionShootTrajectoryLinePrefab)
         .Rule(platform::FieldRules::NotEmpty)
-        .Required();
+        .Required()
+        .Field("_aimTutorial", &PlayerBastionShootSlingshotInput::_aimTutorial);
 }
 
 void PlayerBastionShootSlingshotInput::Initialize(platform::Ref<platform::Camera> camera) {
@@ -53,10 +54,16 @@ void PlayerBastionShootSlingshotInput::Enable(ShootResultCallback shootResult, B
     DestroyLines();
     _shootTrajectoryDirection.Reset(&CreateBastionShootLine());
     _shootTrajectory.Reset(&CreateBastionShootLine());
+    ToggleTutorial(true);
+}
+
+void PlayerBastionShootSlingshotInput::ToggleTutorial(bool isEnabled) {
+    if (platform::SceneObject* tutorial = _aimTutorial.Get()) tutorial->SetActive(isEnabled);
 }
 
 void PlayerBastionShootSlingshotInput::Disable() {
     GetObject().SetActive(false);
+    ToggleTutorial(false);
     DestroyLines();
     _onShootResult = nullptr;
     _isHolded = false;
@@ -88,6 +95,7 @@ void PlayerBastionShootSlingshotInput::OnPointerDown(const platform::PointerEven
     // No bastion to aim from: the battle that enabled the input is gone.
     if (bastion == nullptr) return;
     _isHolded = true;
+    ToggleTutorial(false);
     _firstTouchPosition = ToWorldPosition(data.position);
     const platform::Vec3 pin = bastion->GetBastionAttackPoint();
     _pinPosition = {pin.x, pin.y};

@@ -10,6 +10,7 @@
 #include "platform/content/reflection.h"
 #include "platform/math/vec2.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/line_strip.h"
 #include "platform/ui/pointer_handlers.h"
 
@@ -60,10 +61,13 @@ public:
     /// The aim segment; nullptr while disabled.
     platform::LineStrip* ShootTrajectoryDirection() const { return _shootTrajectoryDirection.Get(); }
     float ArrowForce() const { return _arrowForce; }
+    /// The hint shown from the start of each aim until the first press; may be unset.
+    platform::SceneObject* AimTutorial() const { return _aimTutorial.Get(); }
     float Sensitivity() const { return _sensitivity; }
 
 private:
     void OnPullingDone();
+    void ToggleTutorial(bool isEnabled);
     void RedrawTrajectoryLine();
     void RedrawDirectionLine(platform::Vec2 direction, float speed);
     platform::LineStrip& CreateBastionShootLine();
@@ -72,6 +76,7 @@ private:
     float _arrowForce = 320.0f;
     float _sensitivity = 0.1f;
     platform::AssetRef _bastionShootTrajectoryLinePrefab;
+    platform::Ref<platform::SceneObject> _aimTutorial;
     platform::Ref<platform::Camera> _camera;
     platform::Ref<Bastions::IBastion> _bastion;
     platform::Ref<Bastions::IBastion> _enemyBastion;

@@ -52,7 +52,7 @@ TEST_F(WarriorSelfFeeder, WalksStraightInWithoutCollidingAndArrivesInTheFirstFra
     WarriorDefaultSelfFeeder& feeder = FeederOf(warrior);
     // 10.05 units at 10 units/s, 1/6 unit a frame: 58 steps leave 0.383 (within 0.5), so the
     // arrival comes in the 59th frame, after its step.
-    feeder.Feed({0, 1, 0}, {10.05f, 1, 0}, Count());
+    feeder.Feed({0, 1, 0}, {10.05f, 1, 0}, 0.0f, Count());
     ExpectVec(warrior.GetObject().Position(), {0, 1, 0});
     EXPECT_TRUE(warrior.GetComponent<platform::RigidBody>()->IsKinematic());
     EXPECT_FALSE(ColliderOn(warrior));
@@ -81,7 +81,7 @@ TEST_F(WarriorSelfFeeder, AShortWalkLandsOnTheEndAndReportsTheFrameAfter) {
     TestWarrior& warrior = MakeWarrior(WarriorType::Stickman);
     WarriorDefaultSelfFeeder& feeder = FeederOf(warrior);
     test_support::SetField(feeder, "_distanceToReachDestination", 0.05f);
-    feeder.Feed({0, 1, 0}, {0.1f, 1, 0}, Count());
+    feeder.Feed({0, 1, 0}, {0.1f, 1, 0}, 0.0f, Count());
     app.Step();
     ExpectVec(warrior.GetObject().Position(), {0.1f, 1, 0});
     EXPECT_EQ(Arrivals(), 0);
@@ -107,7 +107,7 @@ TEST_F(WarriorSelfFeeder, ForceFeedPutsTheWarriorThereAtOnceAndAnUninitialisedFe
     auto& unready = object.AddComponent<WarriorDefaultSelfFeeder>();
     test_support::SetField(unready, "_rigidbody",
                            platform::Ref<platform::RigidBody>(object.GetComponent<platform::RigidBody>()));
-    unready.Feed({0, 1, 0}, {1, 1, 0}, Count());
+    unready.Feed({0, 1, 0}, {1, 1, 0}, 0.0f, Count());
     app.Step(120);
     ExpectVec(object.Position(), {0, 1, 0});
     EXPECT_EQ(Arrivals(), 0);
@@ -117,7 +117,7 @@ TEST_F(WarriorSelfFeeder, AnUnknownArrivalEffectFailsAfterTheArrivalWasReported)
     TestWarrior& warrior = MakeWarrior(WarriorType::Stickman);
     WarriorDefaultSelfFeeder& feeder = FeederOf(warrior);
     test_support::SetField(feeder, "_spawnFXName", std::string("NoSuchEffect"));
-    feeder.Feed({0, 1, 0}, {0, 1, 0}, Count());
+    feeder.Feed({0, 1, 0}, {0, 1, 0}, 0.0f, Count());
     EXPECT_THROW(app.Step(), platform::ArgumentError);
     EXPECT_EQ(Arrivals(), 1);
 }

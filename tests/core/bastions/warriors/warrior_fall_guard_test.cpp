@@ -119,7 +119,7 @@ TEST_F(WarriorFall, AWarriorWalkingInFromBelowTheHeightIsCarriedNotKilled) {
         IWarrior& warrior = Warrior(path, {});
         const platform::Ref<platform::SceneObject> object(&ObjectOf(warrior));
         int arrived = 0;
-        warrior.SelfFeeder().Feed({0, -60, 0}, {0, 0.1f, 0}, [&](IWarrior&) { ++arrived; });
+        warrior.SelfFeeder().Feed({0, -60, 0}, {0, 0.1f, 0}, 0.0f, [&](IWarrior&) { ++arrived; });
         Seconds(8.0f);
         EXPECT_EQ(deaths, 0);
         ASSERT_NE(object.Get(), nullptr);

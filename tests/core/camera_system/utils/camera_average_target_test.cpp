@@ -78,5 +78,48 @@ TEST_F(CameraAverageTargetTest, ADelayedMoveOnAnUnlockedAnchorIsPulledBackToTheT
     EXPECT_EQ(anchorObject->Position(), (platform::Vec3{8, 8, 0}));
 }
 
+/// A volley from x = -25 at the bastion at x = 25, over a battlefield of x -40..40, y -5..60.
+TEST_F(CameraAverageTargetTest, WatchingABastionFollowsTheArrowsOnlyOverTheBattlefieldUntilPastIt) {
+    const platform::Vec3 attacked{25, 8, 0};
+    const platform::Bounds battlefield = platform::Bounds::FromMinMax({-40, -5, -1}, {40, 60, 1});
+    struct Case {
+        const char* what;
+        platform::Vec3 arrows;
+        platform::Vec3 anchorAt;
+    };
+    const Case cases[] = {
+        {"on the way, high up", {0, 40, 0}, {0, 40, 0}},
+        {"short of the bastion", {24, 3, 0}, {24, 3, 0}},
+        {"past it", {26, 12, 0}, attacked},
+        {"out of the box above", {-10, 61, 0}, attacked},
+        {"out of the box beside", {-41, 0, 0}, attacked},
+        {"fallen below the ground", {5, -6, 0}, attacked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        anchor->Targets().clear();
+        anchor->Unlock();
+        anchor->WatchFor(attacked, 1.0f, battlefield);
+        platform::SceneObject& arrow = AddTarget(c.arrows);
+        app.Step(2);
+        EXPECT_EQ(anchorObject->Position(), c.anchorAt);
+        // Once on the bastion it stays there, even if the arrows came back over the field.
+        arrow.SetPosition({0, 20, 0});
+        app.Step(2);
+        const platform::Vec3 expected = c.anchorAt == attacked ? attacked : platform::Vec3{0, 20, 0};
+        EXPECT_EQ(anchorObject->Position(), expected);
+    }
+    // The other way round: from the right, x below the attacked bastion's is past it.
+    anchor->Targets().clear();
+    anchor->WatchFor({-25, 8, 0}, -1.0f, battlefield);
+    AddTarget({-26, 10, 0});
+    app.Step(2);
+    EXPECT_TRUE(anchor->IsHoldingWatchPoint());
+    // Without a watch point the arrows are followed anywhere.
+    anchor->StopWatching();
+    app.Step(2);
+    EXPECT_EQ(anchorObject->Position(), (platform::Vec3{-26, 10, 0}));
+}
+
 }  // namespace
 }  // namespace Core::CameraSystem::Utils

@@ -15,7 +15,8 @@ void UIGameScreen::Reflect(platform::TypeBuilder<UIGameScreen>& type) {
         .Field("_bastionShootSlingshotInput", &UIGameScreen::_bastionShootSlingshotInput)
         .Field("_battleDisplays", &UIGameScreen::_battleDisplays)
         .Field("_pointsScoreDisplay", &UIGameScreen::_pointsScoreDisplay)
-        .Field("_bastionHealthDisplay", &UIGameScreen::_bastionHealthDisplay);
+        .Field("_bastionHealthDisplay", &UIGameScreen::_bastionHealthDisplay)
+        .Field("_levelText", &UIGameScreen::_levelText);
 }
 
 void UIGameScreen::Initialize(platform::Ref<platform::Camera> camera) {
@@ -25,6 +26,15 @@ void UIGameScreen::Initialize(platform::Ref<platform::Camera> camera) {
     _battleDisplays.Initialize(_camera);
     if (auto* score = _pointsScoreDisplay.Get()) score->Initialize(_camera);
     if (auto* health = _bastionHealthDisplay.Get()) health->Initialize(_camera);
+}
+
+void UIGameScreen::ShowLevel(int levelIndex) {
+    if (platform::Text* text = _levelText.Get()) text->SetText("Level " + std::to_string(levelIndex + 1));
+}
+
+std::string UIGameScreen::LevelText() const {
+    const platform::Text* text = _levelText.Get();
+    return text != nullptr ? text->GetText() : std::string();
 }
 
 BallSystem::Launch::ILauncherInput& UIGameScreen::LauncherInput() const {

@@ -8,6 +8,7 @@
 #include "platform/base/ref.h"
 #include "platform/camera/camera.h"
 #include "platform/content/reflection.h"
+#include "platform/ui/text.h"
 
 namespace Core::BallSystem::Launch {
 class ILauncherInput;
@@ -59,12 +60,18 @@ public:
         return _bastionHealthDisplay;
     }
 
+    /// Shows "Level N" for the zero-based `levelIndex` (one-based, as the level map counts).
+    void ShowLevel(int levelIndex);
+    /// The level label's text; empty when none is authored.
+    std::string LevelText() const;
+
 private:
     platform::Ref<LauncherTouchInput> _launcherInput;
     platform::Ref<Teams::Player::PlayerBastionShootSlingshotInput> _bastionShootSlingshotInput;
     BattleDisplays _battleDisplays;
     platform::Ref<PointsScoreDisplay> _pointsScoreDisplay;
     platform::Ref<BastionHealth::BastionHealthDisplay> _bastionHealthDisplay;
+    platform::Ref<platform::Text> _levelText;
     platform::Ref<platform::Camera> _camera;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/ui/screens/ui_screen.h"
 #include "platform/base/event.h"
 #include "platform/base/ref.h"
 #include "platform/content/reflection.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace Core::UI::Screens::Win {
 
@@ -26,10 +28,27 @@ public:
     /// Click handler of the next-level button (it carries the fail screen's handler name).
     void OnRestartButtonPressed();
 
+    /// Stars won with this much of the player's bastion health left (0..1): one more for each
+    /// authored threshold reached, at least 1, at most 3.
+    int StarsFor(float playerHealth) const;
+    /// Shows which level (zero-based) was won and with how many stars.
+    void ShowResult(int levelIndex, int stars);
+    /// The stars shown by the last `ShowResult`.
+    int ShownStars() const { return _shownStars; }
+    std::string LevelText() const;
+
 private:
     void Detach();
 
     platform::Ref<platform::Button> _nextLevelButton;
+    platform::Ref<platform::Text> _levelText;
+    /// The three star glyphs, lit from the first.
+    std::vector<platform::Ref<platform::Text>> _stars;
+    /// Health left for the second and the third star.
+    std::vector<float> _starThresholds{0.5f, 0.85f};
+    platform::Color _starLitColor{1.0f, 0.84f, 0.25f, 1.0f};
+    platform::Color _starUnlitColor{0.35f, 0.38f, 0.48f, 1.0f};
+    int _shownStars = 0;
     platform::SubscriptionToken _clickToken = 0;
 };
 

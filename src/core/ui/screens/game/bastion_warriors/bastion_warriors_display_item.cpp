@@ -53,20 +53,24 @@ void BastionWarriorsDisplayItem::AlignToBastion() {
     platform::Camera* camera = _camera.Get();
     auto* element = GetComponent<platform::UIElement>();
     if (bastion == nullptr || camera == nullptr || element == nullptr) return;
-    const platform::Vec3 projected = camera->WorldToScreenPoint(bastion->Position());
-    const platform::Vec2 screen{projected.x + _offset.x, projected.y + _offset.y};
+    // Over the middle of the bastion's top, above its warriors' heads, so that it covers none
+    // of the bastion in any view.
+    const platform::Bounds built = bastion->BuiltBounds();
+    const platform::Vec3 top{built.center.x, built.Max().y, bastion->Position().z};
+    const platform::Vec3 projected = camera->WorldToScreenPoint(top);
     // The counter sits in a full-screen layer: screen pixels become reference pixels from the
-    // layer's bottom-left corner.
+    // layer's bottom-left corner, and the offset (reference pixels) scales with the window.
     element->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     const platform::SceneObject* parent = GetObject().Parent();
     const auto* parentElement = parent != nullptr ? parent->GetComponent<platform::UIElement>() : nullptr;
     if (parentElement == nullptr) {
-        element->SetAnchoredPosition(screen);
+        element->SetAnchoredPosition(platform::Vec2{projected.x, projected.y} + _offset);
         return;
     }
     const platform::Rect rect = parentElement->ScreenRect();
     const platform::Vec2 scale = parentElement->ScreenScale();
-    element->SetAnchoredPosition({(screen.x - rect.x) / scale.x, (screen.y - rect.y) / scale.y});
+    element->SetAnchoredPosition(
+        {(projected.x - rect.x) / scale.x + _offset.x, (projected.y - rect.y) / scale.y + _offset.y});
 }
 
 const std::string& BastionWarriorsDisplayItem::CountText() const {

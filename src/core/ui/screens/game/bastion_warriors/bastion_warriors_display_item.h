@@ -34,7 +34,7 @@ public:
     /// Follows the team's bastion: its icon, its count, its place on screen.
     void Initialize(Teams::ITeam& team, platform::Ref<platform::Camera> camera);
     void OnWarriorsCountChagned(Bastions::IBastion& bastion);
-    /// Puts the counter at the bastion's projected position plus `_offset`.
+    /// Puts the counter over the projected top of the bastion plus `_offset` (reference pixels).
     void AlignToBastion();
     /// Stops following and removes the counter.
     void DestroySelf();

@@ -1,0 +1,114 @@
+#include "platform/storage/settings_file.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/base/log.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/xdg_directories.h"
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::json;
+
+// settings.json.corrupt, then settings.json.1.corrupt, ...: an earlier damaged file is kept.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+    std::filesystem::path candidate = file;
+    candidate += ".corrupt";
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate)); ++n) {
+        candidate = file;
+        candidate += ".";
+        candidate += std::to_string(n);
+        candidate += ".corrupt";
+    }
+    return candidate;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::filesystem::path directory) : file_(std::move(directory) / kFileName) {
+    Load();
+}
+
+std::filesystem::path SettingsFile::DefaultDirectory() {
+    return XdgDirectories::ConfigDir();
+}
+
+double SettingsFile::GetNumber(std::string_view key, double defaultValue) const {
+    auto found = values_.find(key);
+    if (found == values_.end() || !found->is_number()) return defaultValue;
+    return found->get<double>();
+}
+
+bool SettingsFile::GetBool(std::string_view key, bool defaultValue) const {
+    auto found = values_.find(key);
+    if (found == values_.end() || !found->is_boolean()) return defaultValue;
+    return found->get<bool>();
+}
+
+void SettingsFile::Set(std::string_view key, const Json& value) {
+    auto found = values_.find(key);
+    if (found != values_.end() && *found == value) return;
+    values_[std::string(key)] = value;
+    Persist();
+}
+
+void SettingsFile::Load() {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file_, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return CheckFolder();
+    if (ec) return SetAside("cannot be examined: " + ec.message());
+    if (status.type() != std::filesystem::file_type::regular) return SetAside("is not a regular file");
+    const auto size = std::filesystem::file_size(file_, ec);
+    if (ec) return SetAside("cannot be examined: " + ec.message());
+    if (size > kMaxFileBytes) return SetAside("is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::ifstream in(file_, std::ios::binary);
+    if (!in.is_open()) return SetAside("cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return SetAside("cannot be read");
+    Json document = Json::parse(text.str(), nullptr, false);
+    if (document.is_discarded()) return SetAside(size == 0 ? "is empty" : "is not valid JSON");
+    if (!document.is_object()) return SetAside("is not a JSON object");
+    values_ = std::move(document);
+}
+
+void SettingsFile::CheckFolder() {
+    std::error_code ec;
+    const std::filesystem::path folder = file_.parent_path();
+    const auto status = std::filesystem::status(folder, ec);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::directory)
+        return;
+    // Said once here: the writes that cannot happen later say nothing more.
+    warnedUnwritable_ = true;
+    Log::Warning(
+        "The settings file " + file_.string() + " cannot be examined: " + folder.string() +
+        " is not a folder; the game uses the default settings and keeps changes for this session only");
+}
+
+void SettingsFile::SetAside(const std::string& reason) {
+    const std::filesystem::path aside = FreeAsideName(file_);
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        Log::Warning("The settings file " + file_.string() + " " + reason +
+                     " and could not be moved aside (" + ec.message() +
+                     "); the game uses the default settings");
+        return;
+    }
+    Log::Warning("The settings file " + file_.string() + " " + reason + "; it was moved to " +
+                 aside.string() + " and the game uses the default settings");
+}
+
+void SettingsFile::Persist() {
+    std::string error;
+    lastWriteFailed_ = !AtomicFile::Write(file_, values_.dump(2) + "\n", error);
+    if (!lastWriteFailed_ || warnedUnwritable_) return;
+    warnedUnwritable_ = true;
+    Log::Warning("Cannot save the settings (" + error + "); changes hold for this session only");
+}
+
+}  // namespace platform
