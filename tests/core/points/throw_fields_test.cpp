@@ -42,7 +42,8 @@ std::vector<std::string> Fields() {
 platform::PhysicsWorldSettings GameSettings() {
     platform::PhysicsWorldSettings settings;
     std::ifstream in(std::string(SIEGEBALL_SOURCE_ASSETS) + "/scenes/game.json");
-    for (const auto& object : nlohmann::json::parse(in).at("objects")) {
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& object : scene.at("objects")) {
         for (const auto& component : object.value("components", nlohmann::json::array())) {
             if (component.value("type", "") != "PhysicsSettings") continue;
             const nlohmann::json& f = component.at("fields");
