@@ -5,7 +5,7 @@
 // The scene is a shipped level with a fortress on each side (scenes/levels/level_07.json, the
 // field and the scenery with it), loaded as the game loads it: once with the shipped fortresses,
 // once with the 206-block fortresses of bench/data/fortress_206 in their place, and once with the
-// shipped Stronghold (186 blocks, level 10's enemy bastion) in their place, each from a scratch
+// shipped Stronghold (186 blocks, the last levels' enemy bastion) in their place, each from a scratch
 // copy of the content. The last two are the bastions of about 200 blocks the heaviest moment is
 // judged on; the shipped fortress is smaller since the balance pass. Both fortresses are set up as the
 // battle sets them up and garrisoned in full from the teams' warriors factories: the enemy's
@@ -517,7 +517,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runs);
     benchmark::RegisterBenchmark("AttackPhysics/stronghold", Attack,
-                                 std::string("Stronghold (186 blocks, level 10's enemy)"), stronghold.Root())
+                                 std::string("Stronghold (186 blocks, the last levels' enemy)"),
+                                 stronghold.Root())
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runs);
     benchmark::Initialize(&argc, argv);

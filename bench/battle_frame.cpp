@@ -14,7 +14,7 @@
 //   bench_battle_frame [--level=N] [--seed=S] [--frames=F] [--scout=SECONDS] [--shot=FILE.png]
 //                      [--passes] [--shadow-map=SIZE] [--whole-shadow-map]
 //
-// --level is one-based (default 10, the biggest bastions), --frames the frames drawn and timed
+// --level is one-based (default 30, the last level: the Stronghold), --frames the frames drawn and timed
 // around the busiest moment (default 240), --scout how much of the battle is searched for it
 // (default 240 game seconds), --shot writes the busiest frame as a PNG and exits, --passes
 // waits for the GPU after each pass and adds the median time of each (the frames get slower:
@@ -72,7 +72,7 @@ constexpr int kHeight = 960;
 constexpr int kWarmUpFrames = 30;
 
 struct Settings {
-    int level = 10;
+    int level = 30;
     std::uint64_t seed = 1;
     int frames = 240;
     double scoutSeconds = 240.0;

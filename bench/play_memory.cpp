@@ -56,7 +56,7 @@ constexpr int kVolleyFrames = 60;
 constexpr double kMaxSeconds = 120.0;
 
 struct Settings {
-    int level = 10;
+    int level = 30;
     std::uint64_t seed = 1;
 };
 

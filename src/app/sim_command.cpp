@@ -20,6 +20,7 @@
 #include "app/sim/bot.h"
 #include "app/sim/level_range.h"
 #include "app/sim/process_pool.h"
+#include "app/sim/shard.h"
 #include "app/stop_signals.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
@@ -38,6 +39,7 @@ struct SimOptions {
     bool inProcess = false;
     std::string memoryLog;
     std::string saveReplays;
+    std::string shard;
 };
 
 SimOptions& Options() {
@@ -121,19 +123,25 @@ void AddSimOptions(CLI::App& command) {
                        "heap right after it");
     command.add_option("--save-replays", o.saveReplays,
                        "Write each battle's replay into this folder, named level-LL-seed-S.replay");
+    command.add_option("--shard", o.shard,
+                       "K/N: play only the K-th of N fixed parts of the battles asked for (each part holds "
+                       "about as many battles of every level); the parts' lines sorted by level and seed are "
+                       "the whole run's");
 }
 
 int RunSim(AppServices& services) {
     const SimOptions& sim = Options();
     const std::filesystem::path root = services.ContentRoot();
     std::vector<int> levels;
+    sim::Shard shard;
     try {
         levels = sim::LevelRange::Parse(sim.levels, static_cast<int>(LevelList::Read(root).size()));
+        if (!sim.shard.empty()) shard = sim::Shard::Parse(sim.shard);
     } catch (const platform::Error& e) {
         std::cerr << "siegeball sim: " << e.what() << "\n";
         return 2;
     }
-    const sim::BattlePlan plan(levels, sim.seeds, sim.firstSeed);
+    const sim::BattlePlan plan(levels, sim.seeds, sim.firstSeed, shard);
     if (const std::string fault = plan.Fault(); !fault.empty()) {
         std::cerr << "siegeball sim: " << fault << "\n";
         return 2;

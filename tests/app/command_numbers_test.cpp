@@ -59,7 +59,7 @@ TEST_F(CommandNumbersTest, OutOfRangeNumbersAreRefusedInWords) {
     const std::vector<Case> cases = {
         {{"sim", "--seeds", "300000000"},
          2,
-         "one run plays at most 2147483647 (--seeds at most 214748364 here)"},
+         "one run plays at most 2147483647 (--seeds at most 71582788 here)"},
         {{"sim", "--seeds", "0"}, 105, "--seeds: must be at least 1"},
         {{"sim", "--seeds", "99999999999999999999"}, 105, "--seeds: must be at most 2147483647"},
         {{"sim", "--jobs", "0"}, 105, "--jobs: must be at least 1"},
@@ -91,11 +91,11 @@ TEST_F(CommandNumbersTest, WhatCanBeUsedIsUsedWithAWarning) {
     const std::vector<Case> cases = {
         {{"--level", "1000", "play", "--frames", "2"},
          0,
-         "--level 1000 names none of the 10 levels of the pack (0 to 9); level 1 is played instead",
+         "--level 1000 names none of the 30 levels of the pack (0 to 29); level 1 is played instead",
          "headless: level 1 (--level 1000)"},
         {{"--data-dir", (root / "far").string(), "play", "--frames", "2"},
          0,
-         "The saved level index 1000 names none of the 10 levels of the pack",
+         "The saved level index 1000 names none of the 30 levels of the pack",
          "headless: level 1 (the saved one)"},
         {{"sim", "--levels", "1", "--jobs", "100000"},
          0,
@@ -105,10 +105,10 @@ TEST_F(CommandNumbersTest, WhatCanBeUsedIsUsedWithAWarning) {
     for (const Case& c : cases) Check(c);
 }
 
-// Two billion battles on long-lived processes start at once (their plan is never written out
+// Over two billion battles on long-lived processes start at once (their plan is never written out
 // whole) and stop on a signal like any run.
 TEST_F(CommandNumbersTest, AHugeInProcessRunStartsAtOnce) {
-    SiegeballProcess sim({"--no-analytics", "sim", "--seeds", "200000000", "--jobs", "2", "--in-process"},
+    SiegeballProcess sim({"--no-analytics", "sim", "--seeds", "70000000", "--jobs", "2", "--in-process"},
                          Env(), root / "huge-out", root / "huge-err");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (sim.Output().find('\n') == std::string::npos && std::chrono::steady_clock::now() < end)
@@ -116,7 +116,7 @@ TEST_F(CommandNumbersTest, AHugeInProcessRunStartsAtOnce) {
     ::kill(sim.Pid(), SIGTERM);
     EXPECT_EQ(sim.Wait(), 143) << sim.Errors();
     EXPECT_NE(sim.Output().find(R"({"level": 1, "seed": 1,)"), std::string::npos) << sim.Output();
-    EXPECT_NE(sim.Errors().find("of 2000000000 battles"), std::string::npos) << sim.Errors();
+    EXPECT_NE(sim.Errors().find("of 2100000000 battles"), std::string::npos) << sim.Errors();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ball_system/ball.h"
 #include "core/ball_system/i_ball.h"
 #include "core/ball_system/i_ball_factory.h"
 #include "core/bastions/attack_terms.h"
@@ -84,14 +85,20 @@ protected:
 };
 
 TEST_F(GameOnLevel, ABallOfTheGamesTeamBuzzesWhenItStrikesAPoint) {
-    // A plain point (the special ones throw the ball or blow up).
-    Core::Points::PointObject* target = nullptr;
-    for (Core::Points::PointObject* p : world.FindObjectsOfType<Core::Points::PointObject>()) {
-        if (p->TypeName() == "PointObject") target = p;
-    }
+    // A plain point (the special ones throw the ball or blow up); found again after each wait,
+    // since a field may refresh its points meanwhile.
+    const auto plainPoint = [this]() -> Core::Points::PointObject* {
+        Core::Points::PointObject* found = nullptr;
+        for (Core::Points::PointObject* p : world.FindObjectsOfType<Core::Points::PointObject>()) {
+            if (p->TypeName() == "PointObject") found = p;
+        }
+        return found;
+    };
+    Core::Points::PointObject* target = plainPoint();
     ASSERT_NE(target, nullptr);
     const platform::Vec3 point = target->GetObject().Position();
     Core::BallSystem::IBall& ball = Game().CurrentPlayerTeam()->BallFactory().Create();
+    const platform::Ref<Core::BallSystem::Ball> thrown(dynamic_cast<Core::BallSystem::Ball*>(&ball));
     auto record = std::make_shared<Core::Teams::TeamBallThrowResult>(platform::Ref<Core::Teams::ITeam>());
 
     // Not attacking: the point is struck, but nothing is collected and nothing buzzes.
@@ -100,12 +107,15 @@ TEST_F(GameOnLevel, ABallOfTheGamesTeamBuzzesWhenItStrikesAPoint) {
     EXPECT_EQ(HitBuzzes(), 0);
     EXPECT_EQ(record->CollectedPointsCount(), 0);
 
-    ball.DestroySelf();
+    // The ball may have left the field and gone by now.
+    if (Core::BallSystem::Ball* left = thrown.Get()) left->DestroySelf();
     app.Step(1);
+    target = plainPoint();
+    ASSERT_NE(target, nullptr);
     target->Refresh();
     Core::BallSystem::IBall& attacking = Game().CurrentPlayerTeam()->BallFactory().Create();
     attacking.OnAttackStart(record);
-    attacking.SetPosition(point + platform::Vec3(0, 1.2f, 0));
+    attacking.SetPosition(target->GetObject().Position() + platform::Vec3(0, 1.2f, 0));
     ASSERT_TRUE(app.RunUntil([&] { return record->CollectedPointsCount() > 0; }, 120))
         << "the ball fell on it";
     EXPECT_EQ(HitBuzzes(), record->CollectedPointsCount()) << "one buzz a point, through the game's haptics";

@@ -20,7 +20,8 @@ int Number(const std::string& text, const std::string& whole) {
 void CheckLevel(int level, int levelsCount, const std::string& whole) {
     if (level < 1 || level > levelsCount) {
         throw platform::ArgumentError("--levels: level " + std::to_string(level) + " in '" + whole +
-                                      "' is not one of 1.." + std::to_string(levelsCount));
+                                      "': the pack has " + std::to_string(levelsCount) + " levels, 1.." +
+                                      std::to_string(levelsCount));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +41,35 @@ TEST(BattlePlan, MoreBattlesThanOneRunPlaysAreToldInWords) {
         plan.Fault(),
         "--seeds 300000000 on 10 levels is 3000000000 battles; one run plays at most 2147483647 (--seeds at "
         "most 214748364 here)");
+}
+
+// A shard's plan numbers exactly the pairs the shard holds, in level and seed order, and its
+// long-lived processes play each of them once.
+TEST(BattlePlan, AShardsPlanHoldsItsOwnPairsInLevelAndSeedOrder) {
+    const std::vector<int> levels = {2, 3, 4, 5, 7};
+    for (const char* text : {"1/1", "1/3", "3/3", "2/4", "5/7"}) {
+        SCOPED_TRACE(text);
+        const app::sim::Shard shard = app::sim::Shard::Parse(text);
+        const BattlePlan plan(levels, 5, 8, shard);
+        std::vector<std::pair<int, std::uint64_t>> expected;
+        for (const int level : levels) {
+            for (std::uint64_t seed = 8; seed < 13; ++seed) {
+                if (shard.Holds(level, seed)) expected.emplace_back(level, seed);
+            }
+        }
+        std::vector<std::pair<int, std::uint64_t>> planned;
+        for (int i = 0; i < plan.Count(); ++i) planned.emplace_back(plan.LevelOf(i), plan.SeedOf(i));
+        EXPECT_EQ(planned, expected);
+        for (const int jobs : {1, 3, 40}) {
+            std::vector<int> played;
+            for (const auto& list : Lists(plan.LongLived(jobs)))
+                played.insert(played.end(), list.begin(), list.end());
+            std::sort(played.begin(), played.end());
+            std::vector<int> all(static_cast<std::size_t>(plan.Count()));
+            for (int i = 0; i < plan.Count(); ++i) all[static_cast<std::size_t>(i)] = i;
+            EXPECT_EQ(played, all) << jobs << " jobs";
+        }
+    }
 }
 
 }  // namespace

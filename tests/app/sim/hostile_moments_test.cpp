@@ -300,13 +300,14 @@ TEST_P(HostileMoments, TheLevelLandedOnIsPlayedToItsEndWithNoError) {
 
     // The bot plays the new level to its end, only through the pointer.
     const double landedAt = world.Time().time;
-    const int movesBefore = log.Count(platform::LogLevel::Log, " making move.");
+    // Its first move has begun (the phase is the throw); what it does from here is counted.
+    const int attacksBefore = log.Count(platform::LogLevel::Log, " attacking Team: ");
     ASSERT_TRUE(app.RunUntil([&] { return Game().IsBattleOver(); }, kBattleFrames))
         << "stuck in the " << ToString(Battle()->Phase()) << " phase";
     EXPECT_EQ(Battle()->Phase(), BattlePhase::Done);
-    // It was played, not found over: at least one whole move (a strong first volley can end
-    // the first levels at once).
-    EXPECT_GE(log.Count(platform::LogLevel::Log, " making move.") - movesBefore, 1);
+    // It was played, not found over: at least one whole move, its throw and its volley (a
+    // strong first volley can end the first levels at once).
+    EXPECT_GE(log.Count(platform::LogLevel::Log, " attacking Team: ") - attacksBefore, 1);
     EXPECT_GT(world.Time().time - landedAt, 10.0);
     for (const platform::LogEntry& entry : log.Entries())
         EXPECT_NE(entry.level, platform::LogLevel::Error) << entry.message;

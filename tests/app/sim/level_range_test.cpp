@@ -28,4 +28,14 @@ TEST(LevelRange, RefusesWhatNamesNoLevel) {
     }
 }
 
+TEST(LevelRange, ALevelPastThePackNamesThePacksSize) {
+    try {
+        LevelRange::Parse("31", 30);
+        FAIL() << "level 31 of 30 accepted";
+    } catch (const platform::ArgumentError& e) {
+        EXPECT_NE(std::string(e.what()).find("the pack has 30 levels"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(LevelRange::Parse("1-30", 30).size(), 30u);
+}
+
 }  // namespace

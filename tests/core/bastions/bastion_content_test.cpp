@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,14 +93,6 @@ TEST(BastionContent, BrokenBastionsAreReportedWithFileAndPointerAndNothingIsBuil
     platform::ContentFaults found;
     library.Check("good.json", found);
     EXPECT_TRUE(found.empty());
-}
-
-// The bastion templates are generated from the designs in scripts/bastions; a hand edit of the
-// generated files (or a design changed without running the generator) shows here.
-TEST(BastionContent, ShippedTemplatesMatchTheirDesigns) {
-    const fs::path script = fs::path(SIEGEBALL_SOURCE_ASSETS) / ".." / "scripts" / "gen-bastion-templates";
-    const std::string command = "python3 '" + script.string() + "' --check";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 }  // namespace

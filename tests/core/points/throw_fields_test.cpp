@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/ball_system/i_ball.h"
 #include "core/level_environment/ball_zones/ball_multiplier_zone.h"
@@ -13,6 +17,7 @@
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 #include "points_test_world.h"
 
@@ -23,8 +28,38 @@ using LevelEnviroment::BallZones::BallMultiplierZone;
 using LevelEnviroment::BallZones::BallRespawnZone;
 using Testing::PointsTestWorld;
 
-const char* const kFields[] = {"templates/fields/peg_garden_field.json", "templates/fields/zigzag_field.json",
-                               "templates/fields/funnel_field.json"};
+/// Every shipped field.
+std::vector<std::string> Fields() {
+    std::vector<std::string> fields;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SIEGEBALL_SOURCE_ASSETS) + "/templates/fields"))
+        fields.push_back("templates/fields/" + entry.path().filename().string());
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+/// The physics settings the shipped game scene authors, so the ball flies as in a battle.
+platform::PhysicsWorldSettings GameSettings() {
+    platform::PhysicsWorldSettings settings;
+    std::ifstream in(std::string(SIEGEBALL_SOURCE_ASSETS) + "/scenes/game.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& object : scene.at("objects")) {
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") != "PhysicsSettings") continue;
+            const nlohmann::json& f = component.at("fields");
+            settings.solverIterations = f.value("solverIterations", settings.solverIterations);
+            settings.linearSleepSpeed = f.value("linearSleepSpeed", settings.linearSleepSpeed);
+            settings.angularSleepSpeed = f.value("angularSleepSpeed", settings.angularSleepSpeed);
+            settings.timeBeforeSleep = f.value("timeBeforeSleep", settings.timeBeforeSleep);
+            settings.slowLinearSpeed = f.value("slowLinearSpeed", settings.slowLinearSpeed);
+            settings.slowAngularSpeed = f.value("slowAngularSpeed", settings.slowAngularSpeed);
+            settings.slowVelocityKept = f.value("slowVelocityKept", settings.slowVelocityKept);
+            settings.stepLength = f.value("stepLength", settings.stepLength);
+            settings.earlyStopThreshold = f.value("earlyStopThreshold", settings.earlyStopThreshold);
+        }
+    }
+    return settings;
+}
 
 constexpr platform::Vec3 kSlingshot{2.5f, 2.0f, 0.0f};
 constexpr float kLaunchForce = 16.0f;
@@ -38,8 +73,10 @@ struct Throw {
 /// One throw of the player's real ball into a freshly placed field: it leaves the slingshot's
 /// place toward a drag point drawn from the seed, and the throw lasts until the ball enters the
 /// respawn zone (or its guard ends it as the zone would, with a warning).
-Throw ThrowInto(const char* field, std::uint64_t seed) {
+Throw ThrowInto(const std::string& field, std::uint64_t seed) {
     PointsTestWorld w(seed);
+    static const platform::PhysicsWorldSettings settings = GameSettings();
+    w.World().Service<platform::PhysicsWorld>().SetSettings(settings);
     auto& loader = w.World().Service<platform::ContentLoader>();
     Teams::TeamPrefab team = *loader.LoadData<Teams::TeamPrefab>({"data/teams/player_team.json"});
     team.TeamData().BallFactory().Initalize(w.World(), w.FX());
@@ -70,7 +107,7 @@ T Median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
-class ThrowFields : public testing::TestWithParam<const char*> {};
+class ThrowFields : public testing::TestWithParam<std::string> {};
 
 TEST_P(ThrowFields, AFieldHasItsPointsGatesAndARespawnZoneAcrossTheWholeBottom) {
     PointsTestWorld w;
@@ -93,8 +130,10 @@ TEST_P(ThrowFields, AFieldHasItsPointsGatesAndARespawnZoneAcrossTheWholeBottom) 
     EXPECT_GE(zone.Position().x + half, 11.0f);
 }
 
-// Seeded throws: every one ends in the respawn zone without the ball's guard, and the typical throw lasts a
-// few seconds and collects a handful of points.
+// Seeded throws aimed anywhere: every one ends in the respawn zone without the ball's guard, and the
+// typical throw lasts a few seconds and collects a few points. The fields a ball rolls along
+// (the zigzag ramps, the terraces) take longest, about 9 s; the lattice, a late levels' field,
+// gives fewest, two or three.
 TEST_P(ThrowFields, SeededThrowsEndAndTakeAFewSecondsForAHandfulOfPoints) {
     std::vector<double> seconds;
     std::vector<int> points;
@@ -105,12 +144,12 @@ TEST_P(ThrowFields, SeededThrowsEndAndTakeAFewSecondsForAHandfulOfPoints) {
         points.push_back(t.points);
     }
     EXPECT_GE(Median(seconds), 3.0);
-    EXPECT_LE(Median(seconds), 8.0);
-    EXPECT_GE(Median(points), 3);
+    EXPECT_LE(Median(seconds), 10.0);
+    EXPECT_GE(Median(points), 2);
     EXPECT_LE(Median(points), 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ThrowFields, testing::ValuesIn(kFields));
+INSTANTIATE_TEST_SUITE_P(Shipped, ThrowFields, testing::ValuesIn(Fields()));
 
 }  // namespace
 }  // namespace Core::Points
