@@ -32,8 +32,10 @@
 #include "platform/base/log.h"
 #include "platform/content/content_loader.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/shipped_physics_settings.h"
 #include "platform/scene/world.h"
 #include "platform/time/headless_app.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -65,25 +67,8 @@ std::string PointKey(const Core::Points::PointObject& point);
 /// The physics settings the game scene authors (its `PhysicsSettings`), so that the balls
 /// fly and bounce as in a battle.
 platform::PhysicsWorldSettings GameSettings() {
-    platform::PhysicsWorldSettings settings;
-    std::ifstream in(std::string(SIEGEBALL_SOURCE_ASSETS) + "/scenes/game.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    for (const auto& object : scene.at("objects")) {
-        for (const auto& component : object.value("components", nlohmann::json::array())) {
-            if (component.value("type", "") != "PhysicsSettings") continue;
-            const nlohmann::json& f = component.at("fields");
-            settings.solverIterations = f.value("solverIterations", settings.solverIterations);
-            settings.linearSleepSpeed = f.value("linearSleepSpeed", settings.linearSleepSpeed);
-            settings.angularSleepSpeed = f.value("angularSleepSpeed", settings.angularSleepSpeed);
-            settings.timeBeforeSleep = f.value("timeBeforeSleep", settings.timeBeforeSleep);
-            settings.slowLinearSpeed = f.value("slowLinearSpeed", settings.slowLinearSpeed);
-            settings.slowAngularSpeed = f.value("slowAngularSpeed", settings.slowAngularSpeed);
-            settings.slowVelocityKept = f.value("slowVelocityKept", settings.slowVelocityKept);
-            settings.stepLength = f.value("stepLength", settings.stepLength);
-            settings.earlyStopThreshold = f.value("earlyStopThreshold", settings.earlyStopThreshold);
-        }
-    }
-    return settings;
+    const bench::ScratchFolder folder;
+    return testsupport::ShippedPhysicsSettings(SIEGEBALL_SOURCE_ASSETS, folder.Path());
 }
 
 Throw ThrowInto(const std::shared_ptr<platform::ContentLibrary>& library, const std::string& field,

@@ -18,7 +18,9 @@
 #include "platform/content/content_loader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/shipped_physics_settings.h"
 #include "platform/scene/world.h"
+#include "platform/storage/temp_dir.h"
 #include "points_test_world.h"
 
 namespace Core::Points {
@@ -40,25 +42,8 @@ std::vector<std::string> Fields() {
 
 /// The physics settings the shipped game scene authors, so the ball flies as in a battle.
 platform::PhysicsWorldSettings GameSettings() {
-    platform::PhysicsWorldSettings settings;
-    std::ifstream in(std::string(SIEGEBALL_SOURCE_ASSETS) + "/scenes/game.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    for (const auto& object : scene.at("objects")) {
-        for (const auto& component : object.value("components", nlohmann::json::array())) {
-            if (component.value("type", "") != "PhysicsSettings") continue;
-            const nlohmann::json& f = component.at("fields");
-            settings.solverIterations = f.value("solverIterations", settings.solverIterations);
-            settings.linearSleepSpeed = f.value("linearSleepSpeed", settings.linearSleepSpeed);
-            settings.angularSleepSpeed = f.value("angularSleepSpeed", settings.angularSleepSpeed);
-            settings.timeBeforeSleep = f.value("timeBeforeSleep", settings.timeBeforeSleep);
-            settings.slowLinearSpeed = f.value("slowLinearSpeed", settings.slowLinearSpeed);
-            settings.slowAngularSpeed = f.value("slowAngularSpeed", settings.slowAngularSpeed);
-            settings.slowVelocityKept = f.value("slowVelocityKept", settings.slowVelocityKept);
-            settings.stepLength = f.value("stepLength", settings.stepLength);
-            settings.earlyStopThreshold = f.value("earlyStopThreshold", settings.earlyStopThreshold);
-        }
-    }
-    return settings;
+    testsupport::TempDir folder;
+    return testsupport::ShippedPhysicsSettings(SIEGEBALL_SOURCE_ASSETS, folder.Path());
 }
 
 constexpr platform::Vec3 kSlingshot{2.5f, 2.0f, 0.0f};

@@ -12,6 +12,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/storage/temp_dir.h"
+#include "shipped_physics_settings.h"
 
 namespace physics_test {
 namespace {
@@ -119,21 +120,8 @@ TEST_F(SettleTest, LooseBlocksComeToRestAndSleepWithinAboutFiveSecondsOfAHit) {
 
 /// The physics settings the shipped game scene authors, read through the content loader.
 PhysicsWorldSettings ShippedSettings() {
-    std::ifstream in(std::filesystem::path(SIEGEBALL_SOURCE_ASSETS) / "scenes" / "game.json");
-    const nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
     testsupport::TempDir folder;
-    for (const auto& object : scene["objects"]) {
-        if (object.value("name", "") != "Physics") continue;
-        std::ofstream(folder / "physics.json")
-            << nlohmann::ordered_json{{"type", "template"}, {"root", object}};
-    }
-    HeadlessApp run;
-    World& w = run.GetWorld();
-    w.SetRethrowExceptions(true);
-    auto& loader = w.Service<ContentLoader>();
-    loader.SetContentRoot(folder.Path());
-    loader.Instantiate({"physics.json"});
-    return w.Service<PhysicsWorld>().Settings();
+    return testsupport::ShippedPhysicsSettings(SIEGEBALL_SOURCE_ASSETS, folder.Path());
 }
 
 TEST_F(SettleTest, TheGamesSettingsKeepAnUntouchedBastionStillAndLetStruckPilesSleepAgain) {
