@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -105,6 +106,19 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("Cannot replace", path);
     SyncFolder(folder);
     return true;
+}
+
+std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, std::error_code& error) {
+    std::filesystem::path aside = path;
+    aside += ".corrupt";
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside)); ++n) {
+        aside = path;
+        aside += ".";
+        aside += std::to_string(n);
+        aside += ".corrupt";
+    }
+    std::filesystem::rename(path, aside, error);
+    return aside;
 }
 
 }  // namespace platform

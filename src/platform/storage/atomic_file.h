@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -20,6 +21,11 @@ public:
     /// before their rename left behind: those untouched for `staleSeconds`, so that a write of
     /// another process still going keeps its own. Returns how many went.
     static int ClearStaleTemporaries(const std::filesystem::path& path, double staleSeconds = 60.0);
+
+    /// Moves a damaged `path` aside to the first free `NAME.corrupt`, `NAME.1.corrupt`, ..., so
+    /// that an earlier damaged file is never overwritten. Returns where it went; `error` says
+    /// why it could not be moved.
+    static std::filesystem::path MoveAside(const std::filesystem::path& path, std::error_code& error);
 };
 
 }  // namespace platform

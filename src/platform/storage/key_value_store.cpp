@@ -32,20 +32,6 @@ std::optional<std::string> Validate(const Json& document) {
     return std::nullopt;
 }
 
-// The first of store.json.corrupt, store.json.1.corrupt, ... that is free, so that an earlier
-// damaged file is never overwritten.
-std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
-    std::filesystem::path candidate = file;
-    candidate += ".corrupt";
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate)); ++n) {
-        candidate = file;
-        candidate += ".";
-        candidate += std::to_string(n);
-        candidate += ".corrupt";
-    }
-    return candidate;
-}
-
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path directory) : file_(std::move(directory) / kFileName) {
@@ -112,9 +98,8 @@ void KeyValueStore::Load() {
 }
 
 void KeyValueStore::SetAside(const std::string& reason) {
-    std::filesystem::path aside = FreeAsideName(file_);
     std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
+    const std::filesystem::path aside = AtomicFile::MoveAside(file_, ec);
     if (ec) {
         Log::Warning("The saved data file " + file_.string() + " " + reason +
                      " and could not be moved aside (" + ec.message() + "); starting with no saved data");

@@ -13,19 +13,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// settings.json.corrupt, then settings.json.1.corrupt, ...: an earlier damaged file is kept.
-std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
-    std::filesystem::path candidate = file;
-    candidate += ".corrupt";
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate)); ++n) {
-        candidate = file;
-        candidate += ".";
-        candidate += std::to_string(n);
-        candidate += ".corrupt";
-    }
-    return candidate;
-}
-
 }  // namespace
 
 SettingsFile::SettingsFile(std::filesystem::path directory) : file_(std::move(directory) / kFileName) {
@@ -90,9 +77,8 @@ void SettingsFile::CheckFolder() {
 }
 
 void SettingsFile::SetAside(const std::string& reason) {
-    const std::filesystem::path aside = FreeAsideName(file_);
     std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
+    const std::filesystem::path aside = AtomicFile::MoveAside(file_, ec);
     if (ec) {
         Log::Warning("The settings file " + file_.string() + " " + reason +
                      " and could not be moved aside (" + ec.message() +
