@@ -3,10 +3,8 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 
 #include "app/level_check.h"
-#include "app/level_list.h"
 #include "app/template_check.h"
 #include "platform/base/error.h"
 #include "platform/content/content_validator.h"
@@ -16,17 +14,9 @@ namespace app {
 void AddValidateOptions(CLI::App&) {}
 
 int RunValidate(AppServices& services) {
-    const std::filesystem::path& root = services.ContentRoot();
-    const int status = ValidateContent(root, std::cout, std::cerr);
-    // Files that read cleanly are no game without the scene it starts from; `sim` and `play`
-    // fail on such a folder too.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(root / LevelList::kGameScene, error)) {
-        std::cerr << "siegeball validate: no game scene " << LevelList::kGameScene << " under "
-                  << root.string() << "\n";
-        return 1;
-    }
-    return status;
+    // A folder without the game scene never gets here: every command refuses it first, saying
+    // where it looked (command_line.cpp).
+    return ValidateContent(services.ContentRoot(), std::cout, std::cerr);
 }
 
 int ValidateContent(const std::filesystem::path& root, std::ostream& out, std::ostream& summary) {
