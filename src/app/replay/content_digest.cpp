@@ -8,28 +8,11 @@
 #include <mutex>
 #include <vector>
 
+#include "app/replay/fnv_hash.h"
+
 namespace app::replay {
 
 namespace {
-
-class Fnv {
-public:
-    void Add(const char* data, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ ^= static_cast<unsigned char>(data[i]);
-            hash_ *= 0x100000001B3ull;
-        }
-    }
-    void Add(const std::string& text) { Add(text.data(), text.size() + 1); }  // with its end
-    std::string Hex() const {
-        char text[17];
-        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
-        return text;
-    }
-
-private:
-    std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
 
 std::string Compute(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> files;
@@ -39,14 +22,14 @@ std::string Compute(const std::filesystem::path& root) {
         if (it->is_regular_file(error)) files.push_back(it->path().lexically_relative(root));
     }
     std::sort(files.begin(), files.end());
-    Fnv hash;
+    FnvHash hash;
     std::vector<char> buffer(1 << 16);
     for (const std::filesystem::path& file : files) {
-        hash.Add(file.generic_string());
+        hash.AddText(file.generic_string());
         std::ifstream in(root / file, std::ios::binary);
         while (in) {
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            hash.Add(buffer.data(), static_cast<std::size_t>(in.gcount()));
+            hash.AddBytes(buffer.data(), static_cast<std::size_t>(in.gcount()));
         }
     }
     return hash.Hex();

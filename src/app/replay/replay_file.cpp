@@ -1,7 +1,6 @@
 #include "app/replay/replay_file.h"
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/replay/fnv_hash.h"
 #include "platform/storage/atomic_file.h"
 
 namespace app::replay {
@@ -19,19 +19,10 @@ constexpr const char* kMagic = "siegeball-replay";
 /// Larger than any battle's replay by far: a file over it is not one.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
-std::uint64_t Fnv1a(const std::string& text, std::size_t length) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (std::size_t i = 0; i < length; ++i) {
-        hash ^= static_cast<unsigned char>(text[i]);
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
-
-std::string Hex(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, value);
-    return text;
+std::string Checksum(const std::string& text, std::size_t length) {
+    FnvHash hash;
+    hash.AddBytes(text.data(), length);
+    return hash.Hex();
 }
 
 /// Nine significant digits bring every float back exactly.
@@ -176,7 +167,7 @@ std::string ReplayFile::Format(const Replay& replay) {
     out << "end " << replay.end.tick << ' ' << Seconds(replay.end.seconds) << ' ' << replay.end.hash << ' '
         << replay.outcome << '\n';
     std::string text = out.str();
-    text += "checksum " + Hex(Fnv1a(text, text.size())) + '\n';
+    text += "checksum " + Checksum(text, text.size()) + '\n';
     return text;
 }
 
@@ -250,7 +241,7 @@ Replay ReplayFile::Parse(const std::string& text, const std::string& name) {
         replay.outcome != "abandoned")
         lines.FailHere("not an outcome: \"" + replay.outcome + "\"");
     const std::size_t summed = lines.ConsumedBytes();
-    const std::string expected = Hex(Fnv1a(text, summed));
+    const std::string expected = Checksum(text, summed);
     const std::string found = lines.Record("checksum", 1)[1];
     if (found != expected)
         lines.Fail("damaged: its checksum is " + found + " but its contents sum to " + expected);
