@@ -6,7 +6,9 @@
 #include "core/level_switch/i_level_installer.h"
 #include "platform/base/error.h"
 #include "platform/base/log.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 namespace Core::LevelSwitch {
 
@@ -86,7 +88,10 @@ void LevelSwitcher::OnSceneLoaded(const platform::SceneLoadResult& load) {
     }
     if (!_currentLevel.has_value()) throw platform::InvalidOperationError("No level load was requested");
     _currentLevelSceneInstance = load.scene;
-    const platform::Scene* scene = load.scene.Get();
+    platform::Scene* scene = load.scene.Get();
+    // What the battle makes (balls, warriors, arrows, ragdolls) belongs to the level and goes
+    // with it, so the next battle starts with nothing of this one's.
+    if (scene != nullptr) scene->GetWorld().SetActiveScene(*scene);
     const std::string sceneName = scene != nullptr ? scene->Name() : std::string();
     const std::vector<ILevelInstaller*> installers =
         scene != nullptr ? FindInstallers(*scene) : std::vector<ILevelInstaller*>{};

@@ -199,7 +199,7 @@ TEST(ReplayWindow, RecordedInA540x960WindowItPlaysTheSameAt1280x720DrawnAndHeadl
     // no module name (llvmpipe's compiled code), which no suppression can name: leaks are not
     // looked for in what is allocated while the windows live. The game's own code is checked
     // for leaks by the headless tests of the same battles.
-    const LeakCheckPaused leakCheckPaused;
+    [[maybe_unused]] const LeakCheckPaused leakCheckPaused;
     Replay recorded;
     {
         platform::WindowOptions window;
@@ -233,33 +233,33 @@ TEST(ReplayWindow, RecordedInA540x960WindowItPlaysTheSameAt1280x720DrawnAndHeadl
     EXPECT_EQ(drawn.outcome, "won");
 }
 
-// Known to fail since warriors walk in side by side and views snap to their new targets: a
-// later battle of a run goes differently about 14 s in when replayed in a fresh world, so
-// replays of any battle but a process's first do not verify. Disabled until that is found;
-// a run's first battle, sim's battles and headless play are covered above and by the golden
-// record.
-TEST(ReplayRecorder, DISABLED_ALaterBattleOfARunPlaysAgainOnItsOwnInAFreshWorld) {
+// A battle of a run starts with nothing of the one before (a ragdoll still tumbling, a body
+// still in the physics): each plays again on its own in a fresh world. From seed 6 an archer's
+// ragdoll from level 2 used to lie on into level 3, which then went differently 12 s in.
+TEST(ReplayRecorder, EveryBattleOfARunPlaysAgainOnItsOwnInAFreshWorld) {
     platform::HeadlessApp app;
     platform::World& world = app.GetWorld();
-    RecordedGame game(world, 1, 1);
-    ASSERT_TRUE(app.RunUntil([&] { return !game.replays.empty(); }, 60 * 600));
-    // On from the end screen: the next level (a win) or the same again (a loss).
-    if (auto* win = world.FindObjectOfType<Core::UI::Screens::Win::UIWinScreen>())
-        win->NextLevelPressed.Raise();
-    if (auto* fail = world.FindObjectOfType<Core::UI::Screens::Fail::UIFailScreen>())
-        fail->RestartPressed.Raise();
-    // Forty seconds into the second battle: its first throws and volleys.
-    ASSERT_TRUE(app.RunUntil(
-        [&] { return game.recorder->Current() && game.recorder->Current()->trail.size() >= 40; }, 60 * 120));
-    game.recorder->Finish("stuck");
-    ASSERT_EQ(game.replays.size(), 2u);
-    const Replay& second = game.replays[1];
-    EXPECT_EQ(second.level, 2) << "level 1, seed 1 is won";
-    EXPECT_NE(second.seed, game.replays[0].seed) << "each battle of a run has a seed of its own";
-    EXPECT_EQ(second.outcome, "stuck");
-    const ReplayResult again = ReplayRun::Headless(kContent, second);
-    EXPECT_TRUE(again.matched) << "went differently at " << again.divergedAt;
-    EXPECT_EQ(again.hash, second.end.hash);
+    RecordedGame game(world, 1, 6);
+    for (std::size_t battles = 1; battles <= 3; ++battles) {
+        ASSERT_TRUE(app.RunUntil([&] { return game.replays.size() >= battles; }, 60 * 900))
+            << "battle " << battles << " ended";
+        // On from the end screen: the next level (a win) or the same again (a loss).
+        if (auto* win = world.FindObjectOfType<Core::UI::Screens::Win::UIWinScreen>())
+            win->NextLevelPressed.Raise();
+        if (auto* fail = world.FindObjectOfType<Core::UI::Screens::Fail::UIFailScreen>())
+            fail->RestartPressed.Raise();
+    }
+    ASSERT_EQ(game.replays.size(), 3u);
+    EXPECT_NE(game.replays[1].seed, game.replays[0].seed) << "each battle of a run has a seed of its own";
+    EXPECT_NE(game.replays[2].seed, game.replays[1].seed);
+    for (const Replay& battle : game.replays) {
+        SCOPED_TRACE("level " + std::to_string(battle.level));
+        ASSERT_TRUE(battle.outcome == "won" || battle.outcome == "lost") << battle.outcome;
+        const ReplayResult again = ReplayRun::Headless(kContent, battle);
+        EXPECT_TRUE(again.matched) << "went differently at " << again.divergedAt;
+        EXPECT_EQ(again.hash, battle.end.hash);
+        EXPECT_EQ(again.outcome, battle.outcome);
+    }
 }
 
 }  // namespace

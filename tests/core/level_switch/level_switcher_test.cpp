@@ -158,6 +158,9 @@ TEST_F(LevelSwitcherTest, NextLoadUnloadsThePreviousSceneThenAnnouncesThenLoads)
     for (int index : {1, 1, 0}) {
         SCOPED_TRACE(index);
         const platform::Ref<platform::Scene> before = switcher->CurrentLevelSceneInstance();
+        // Made during the level with no parent (a ball, a ragdoll): it lives in the level.
+        EXPECT_EQ(&world.ActiveScene(), before.Get());
+        const platform::Ref<platform::SceneObject> leftOver(&world.CreateObject("Ragdoll"));
         events.clear();
         switcher->LoadLevelByIndex(index);
         EXPECT_EQ(events, std::vector<std::string>{"started: previous unloading, pending loads 0"});
@@ -165,7 +168,9 @@ TEST_F(LevelSwitcherTest, NextLoadUnloadsThePreviousSceneThenAnnouncesThenLoads)
         EXPECT_FALSE(switcher->CurrentLevelSceneInstance());
         app.Step(2);
         EXPECT_FALSE(before);  // gone with its objects
+        EXPECT_FALSE(leftOver);
         ASSERT_TRUE(switcher->CurrentLevelSceneInstance());
+        EXPECT_EQ(&world.ActiveScene(), switcher->CurrentLevelSceneInstance().Get());
         EXPECT_EQ(world.Scenes().size(), 2u);  // the game scene and the one level
         EXPECT_EQ(world.FindObjectsOfType<level_switch_test::Installer>().size(), 1u);
     }
