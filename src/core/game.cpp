@@ -181,6 +181,8 @@ std::unique_ptr<BattleSystem::Battle> Game::CreateBattle() {
     Bastions::IBastion& enemyBastion = _gameDependencies.BastionFactory.CreateEnemyBastion(*enemyOnLevel);
     HealthDisplay(gameScreen).OnBastionsCreated(playerBastion, enemyBastion);
     auto& pointsScore = PointsScore(gameScreen);
+    // A throw of the level left behind may have been counting.
+    pointsScore.Clear();
     auto followThrows = [&pointsScore](Teams::ITeam& team) {
         team.BallLaunched().Subscribe(
             [&pointsScore](BallSystem::IBall& ball, const Teams::ITeam::ThrowResult& result) {

@@ -17,6 +17,7 @@
 #include "core/settings/game_settings.h"
 #include "core/teams/i_team.h"
 #include "core/ui/screens/game/launcher_touch_input.h"
+#include "core/ui/screens/game/points_score_display.h"
 #include "core/ui/screens/game/ui_game_screen.h"
 #include "core/ui/screens/levels/level_map_button.h"
 #include "core/ui/screens/levels/ui_levels_screen.h"
@@ -372,4 +373,33 @@ TEST_F(GameMenusTest, AThrowBeingAimedIsLetGoOnPauseAndFliesOnlyOnceTheGameGoesO
     Press(platform::Key::Escape);
     app.Step(30);
     EXPECT_GT((launched->Position() - at).Magnitude(), 0.5f);
+}
+
+TEST_F(GameMenusTest, ALevelChosenWhileAThrowIsCountingStartsWithACountOfNothing) {
+    StartGame();
+    WaitForLevel();
+    auto& gameScreen = Services().UIScreens.GetScreen<Core::UI::Screens::Game::UIGameScreen>();
+    auto& launcherInput =
+        dynamic_cast<Core::UI::Screens::Game::LauncherTouchInput&>(gameScreen.LauncherInput());
+    ASSERT_TRUE(app.RunUntil([&] { return launcherInput.IsEnabled(); }, 300));
+    const Core::UI::Screens::Game::PointsScoreDisplay* score = gameScreen.PointsScore().Get();
+    ASSERT_NE(score, nullptr);
+
+    // A throw down the field, counting the points it strikes.
+    const platform::Vec2 size = world.Service<platform::Screen>().Size();
+    auto& input = world.Service<platform::Input>();
+    const platform::Vec2 from{size.x * 0.5f, size.y * 0.6f};
+    input.PushPointer({platform::PointerEventKind::Down, 1, from});
+    for (int i = 1; i <= 6; ++i)
+        input.PushPointer({platform::PointerEventKind::Move, 1, {from.x - 5.0f * i, from.y - 30.0f * i}});
+    input.PushPointer({platform::PointerEventKind::Up, 1, {from.x - 30.0f, from.y - 180.0f}});
+    ASSERT_TRUE(app.RunUntil([&] { return score->CountText() != "0"; }, 600)) << "the ball strikes a point";
+
+    // Another level from the map before the throw is over: its count starts from nothing.
+    Game().RequestLevel(2);
+    WaitForLevel();
+    EXPECT_EQ(Game().CurrentLevelIndex(), 2);
+    EXPECT_EQ(score->CountText(), "0");
+    app.Step(120);
+    EXPECT_EQ(score->CountText(), "0") << "nothing of the old throw is counted on";
 }

@@ -18,6 +18,10 @@ void PointsScoreDisplay::Reflect(platform::TypeBuilder<PointsScoreDisplay>& type
 
 void PointsScoreDisplay::Initialize(platform::Ref<platform::Camera> camera) {
     _camera = std::move(camera);
+    Clear();
+}
+
+void PointsScoreDisplay::Clear() {
     GetObject().SetActive(true);
     Unsubscribe();
     _currentThrowResult.reset();

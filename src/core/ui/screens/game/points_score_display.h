@@ -31,6 +31,8 @@ public:
 
     /// Keeps the camera, shows the display with the count 0.
     void Initialize(platform::Ref<platform::Camera> camera);
+    /// Shows the count 0 and follows no throw: a new battle starts so.
+    void Clear();
     /// Follows the new throw's record from its first update on.
     void OnBallThrowStart(BallSystem::IBall& ball,
                           const std::shared_ptr<Teams::TeamBallThrowResult>& ballThrowResult);
