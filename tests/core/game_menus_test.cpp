@@ -87,6 +87,20 @@ protected:
     }
 
     Core::GameMenus& Menus() const { return *world.FindObjectOfType<Core::GameMenus>(); }
+
+    Core::UI::Screens::Game::UIGameScreen& GameScreen() const {
+        return Services().UIScreens.GetScreen<Core::UI::Screens::Game::UIGameScreen>();
+    }
+    Core::UI::Screens::Game::LauncherTouchInput& LauncherInput() const {
+        return dynamic_cast<Core::UI::Screens::Game::LauncherTouchInput&>(GameScreen().LauncherInput());
+    }
+
+    /// Starts the game and runs until the player's first throw can be dragged.
+    void StartAndWaitForTheThrow() {
+        StartGame();
+        WaitForLevel();
+        ASSERT_TRUE(app.RunUntil([&] { return LauncherInput().IsEnabled(); }, 300));
+    }
 };
 
 TEST_F(GameMenusTest, EscapeOrLosingFocusPausesTheGameAndNothingMovesUntilItResumes) {
@@ -343,12 +357,8 @@ TEST_F(GameMenusTest, AMapOfThirtyLevelsFitsPortraitAndLandscapeWithThumbSizedBu
 }
 
 TEST_F(GameMenusTest, AThrowBeingAimedIsLetGoOnPauseAndFliesOnlyOnceTheGameGoesOn) {
-    StartGame();
-    WaitForLevel();
-    auto& gameScreen = Services().UIScreens.GetScreen<Core::UI::Screens::Game::UIGameScreen>();
-    auto& launcherInput =
-        dynamic_cast<Core::UI::Screens::Game::LauncherTouchInput&>(gameScreen.LauncherInput());
-    ASSERT_TRUE(app.RunUntil([&] { return launcherInput.IsEnabled(); }, 300));
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForTheThrow());
+    auto& launcherInput = LauncherInput();
     Core::BallSystem::Launch::ILauncher* launcher = Game().CurrentPlayerTeam()->Launcher();
     ASSERT_NE(launcher, nullptr);
     Core::BallSystem::IBall* launched = nullptr;
@@ -376,13 +386,8 @@ TEST_F(GameMenusTest, AThrowBeingAimedIsLetGoOnPauseAndFliesOnlyOnceTheGameGoesO
 }
 
 TEST_F(GameMenusTest, ALevelChosenWhileAThrowIsCountingStartsWithACountOfNothing) {
-    StartGame();
-    WaitForLevel();
-    auto& gameScreen = Services().UIScreens.GetScreen<Core::UI::Screens::Game::UIGameScreen>();
-    auto& launcherInput =
-        dynamic_cast<Core::UI::Screens::Game::LauncherTouchInput&>(gameScreen.LauncherInput());
-    ASSERT_TRUE(app.RunUntil([&] { return launcherInput.IsEnabled(); }, 300));
-    const Core::UI::Screens::Game::PointsScoreDisplay* score = gameScreen.PointsScore().Get();
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForTheThrow());
+    const Core::UI::Screens::Game::PointsScoreDisplay* score = GameScreen().PointsScore().Get();
     ASSERT_NE(score, nullptr);
 
     // A throw down the field, counting the points it strikes.
