@@ -101,13 +101,39 @@ std::unique_ptr<replay::ReplayRecorder> Replays(platform::World& world, const Ap
 }
 
 /// Runs frames like `WindowApp::Run`, telling `timing` of each.
-void RunTimed(platform::WindowApp& app, long maxFrames, PlayTiming& timing) {
+/// The text broken at spaces into lines of at most `width` characters (a longer word stands
+/// on a line of its own), for a box that does not wrap.
+std::string Wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t lineLength = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::size_t length = end - at;
+        if (lineLength > 0 && lineLength + 1 + length > width) {
+            out += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += ' ';
+            ++lineLength;
+        }
+        out.append(text, at, length);
+        lineLength += length;
+        at = end + 1;
+    }
+    return out;
+}
+
+/// Runs the window's frames until it is closed, `maxFrames` ran (when positive) or the game
+/// cannot go on (content that failed to load); with `timing`, timed.
+void RunWindow(platform::WindowApp& app, long maxFrames, PlayTiming* timing, const GameSession& session) {
     for (long frames = 0; !app.QuitRequested() && (maxFrames <= 0 || frames < maxFrames); ++frames) {
         const PlayTiming::Clock::time_point start = PlayTiming::Clock::now();
         app.RunFrame();
-        timing.Frame(start, app.LastPresented());
+        if (timing) timing->Frame(start, app.LastPresented());
+        if (!session.Failure().empty()) break;
     }
-    timing.Summary();
+    if (timing) timing->Summary();
 }
 
 /// A headless battle that has not ended after this much game time is given up.
@@ -273,16 +299,14 @@ int RunPlay(AppServices& services) {
         replays.origin = "play";
         replays.window = play.window;
         const std::unique_ptr<replay::ReplayRecorder> recorder = Replays(world, services, std::move(replays));
-        if (timing) {
-            timing->Step("scene built");
-            RunTimed(app, play.frames, *timing);
-        } else {
-            app.Run(play.frames);
-        }
+        if (timing) timing->Step("scene built");
+        RunWindow(app, play.frames, timing ? &*timing : nullptr, session);
         // A battle the window was closed on is kept as far as it went.
         if (recorder && recorder->Current()) recorder->Finish("abandoned");
-        if (!session.Failure().empty()) {
-            std::cerr << "siegeball play: " << session.Failure() << "\n";
+        if (const std::string failure = session.Failure(); !failure.empty()) {
+            std::cerr << "siegeball play: " << failure << "\n";
+            // The player may have started the game from a desktop, with no terminal to read.
+            app.GetWindow().ShowError("Siegeball", "The game cannot go on:\n\n" + Wrapped(failure, 72));
             return 1;
         }
     } catch (const std::exception& e) {

@@ -36,13 +36,15 @@ protected:
         std::string out;
         std::string err;
     };
-    Ran Run(const std::vector<std::string>& args) {
+    /// Headless, or with `videoDriver` "offscreen" in a window of SDL's offscreen driver.
+    Ran Run(const std::vector<std::string>& args, const std::string& videoDriver = "") {
         const std::string n = std::to_string(++runs_);
         const std::map<std::string, std::string> env = {{"XDG_DATA_HOME", (root / "data").string()},
                                                         {"XDG_STATE_HOME", (root / "state").string()},
+                                                        {"XDG_CONFIG_HOME", (root / "config").string()},
                                                         {"DISPLAY", ""},
                                                         {"WAYLAND_DISPLAY", ""},
-                                                        {"SDL_VIDEODRIVER", ""}};
+                                                        {"SDL_VIDEODRIVER", videoDriver}};
         SiegeballProcess process(args, env, root / ("out-" + n), root / ("err-" + n));
         const int status = process.Wait();
         return {status, process.Output(), process.Errors()};
@@ -69,6 +71,18 @@ TEST_F(BrokenContentTest, ABattleThatCannotStartIsAnErrorNamingFilePointerAndMes
         Run({"--no-analytics", "--assets", broken.string(), "--level", "0", "play", "--frames", "300"});
     EXPECT_EQ(play.status, 1);
     EXPECT_NE(play.err.find(std::string("siegeball play: ") + kFault), std::string::npos) << play.err;
+
+    // The window stops at once rather than showing the loading screen until it is closed.
+    const Ran window = Run({"--no-analytics", "--assets", broken.string(), "--level", "0", "play", "--mute",
+                            "--frames", "2000", "--timing"},
+                           "offscreen");
+    EXPECT_EQ(window.status, 1);
+    EXPECT_NE(window.err.find(std::string("siegeball play: ") + kFault), std::string::npos) << window.err;
+    const std::size_t summary = window.err.find("timing: ");
+    const std::size_t frames = window.err.find(" frames: median", summary);
+    ASSERT_NE(frames, std::string::npos) << window.err;
+    const std::size_t count = window.err.rfind("timing: ", frames) + 8;
+    EXPECT_LT(std::stol(window.err.substr(count, frames - count)), 60) << window.err;
 }
 
 // A content root that is no folder, or a folder with no game in it: `play`, `sim` and

@@ -91,6 +91,15 @@ bool Window::SetFullscreen(bool fullscreen) {
     return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) != 0) return false;
+    // Off a desktop SDL would look for one of its own to show the box on, and could wait on it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver != nullptr ? driver : "";
+    if (name != "x11" && name != "wayland") return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_) == 0;
+}
+
 std::uint32_t Window::Id() const {
     return SDL_GetWindowID(window_);
 }

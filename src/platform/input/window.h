@@ -48,6 +48,10 @@ public:
     std::uint32_t Id() const;
     /// Fills the screen (the desktop's size) or goes back to a window; false when SDL refuses.
     bool SetFullscreen(bool fullscreen);
+    /// Shows an error box over the window on the desktop and waits until the player closes it;
+    /// false (at once) for a hidden window, off a desktop (the offscreen driver), or when SDL
+    /// cannot show one.
+    bool ShowError(const std::string& title, const std::string& message);
     SDL_Window* Handle() const { return window_; }
     GlslDialect Dialect() const { return dialect_; }
     /// Whether buffer swaps wait for the display's refresh.
