@@ -1,5 +1,6 @@
 #include "app/replay/play_replays.h"
 
+#include <future>
 #include <utility>
 
 #include "app/replay/content_digest.h"
@@ -13,11 +14,16 @@ namespace app::replay {
 std::unique_ptr<ReplayRecorder> PlayReplays::Recorder(platform::World& world,
                                                       const std::filesystem::path& contentRoot, Setup setup) {
     ReplayRecorder::Setup recording;
-    recording.contentDigest = ContentDigest::Of(contentRoot);
+    // Reading every content file for the digest takes a few milliseconds the window's start-up
+    // need not wait for: a replay is written at a battle's end at the earliest.
+    std::shared_future<std::string> digest =
+        std::async(std::launch::async, [contentRoot] { return ContentDigest::Of(contentRoot); }).share();
     recording.gameVersion = ReplayFolder::GameVersion();
     recording.origin = setup.origin;
     recording.window = setup.window;
-    recording.finished = [&world, setup = std::move(setup)](const Replay& replay) {
+    recording.finished = [&world, setup = std::move(setup), digest](const Replay& played) {
+        Replay replay = played;
+        replay.contentDigest = digest.get();
         const std::filesystem::path file = ReplayFolder::NewFile(setup.folder, replay);
         try {
             ReplayFile::Write(file, replay);

@@ -168,6 +168,7 @@ TEST_F(SimReplay, HeadlessPlayEndsWithTheBattlesHashAndItsReplayWithItToo) {
     EXPECT_NE(timeline.find("replay: " + replays[0].string()), std::string::npos) << timeline;
     const Replay replay = ReplayFile::Read(replays[0]);
     EXPECT_EQ(replay.origin, "play-headless");
+    EXPECT_EQ(replay.contentDigest, app::replay::ContentDigest::Of(kContent));
     EXPECT_EQ(replay.end.hash, outcome_.hash);
     EXPECT_TRUE(ReplayRun::Headless(kContent, replay).matched);
 }
