@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "../input/virtual_gamepad.h"
 #include "platform/services/manual_clock.h"
 
 namespace {
@@ -15,49 +16,10 @@ using platform::ConstantVibration;
 using platform::ManualClock;
 using platform::SdlHapticsPlayer;
 using Motors = SdlHapticsPlayer::MotorStrengths;
+using testsupport::VirtualGamepad;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// A game controller made by SDL's virtual joystick driver: real SDL all the way down to the
-// driver, which records each rumble instead of driving motors.
-class VirtualController {
-public:
-    VirtualController() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Siegeball test controller";
-        desc.userdata = this;
-        desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
-            static_cast<VirtualController*>(self)->rumbles.push_back({low, high});
-            return 0;
-        };
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
-        instance_ = SDL_JoystickGetDeviceInstanceID(index_);
-    }
-    ~VirtualController() { Detach(); }
-    VirtualController(const VirtualController&) = delete;
-    VirtualController& operator=(const VirtualController&) = delete;
-
-    bool Attached() const { return index_ >= 0; }
-    void Detach() {
-        if (index_ < 0) return;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == instance_) SDL_JoystickDetachVirtual(i);
-        }
-        index_ = -1;
-    }
-
-    std::vector<Motors> rumbles;
-
-private:
-    int index_ = -1;
-    SDL_JoystickID instance_ = -1;
-};
 
 class SdlHapticsPlayerTest : public testing::Test {
 protected:
@@ -80,7 +42,7 @@ TEST(ConstantVibration, ClampsEveryValueIntoItsRange) {
 }
 
 TEST_F(SdlHapticsPlayerTest, RumblesTheControllerWithMotorsMixedByFrequency) {
-    VirtualController controller;
+    VirtualGamepad controller;
     ASSERT_TRUE(controller.Attached()) << SDL_GetError();
     SdlHapticsPlayer player(clock);
     struct Case {
@@ -102,7 +64,7 @@ TEST_F(SdlHapticsPlayerTest, RumblesTheControllerWithMotorsMixedByFrequency) {
 }
 
 TEST_F(SdlHapticsPlayerTest, SilentOrInstantVibrationsAreNotPlayed) {
-    VirtualController controller;
+    VirtualGamepad controller;
     ASSERT_TRUE(controller.Attached()) << SDL_GetError();
     SdlHapticsPlayer player(clock);
     // A rumble of no duration would run without end in SDL.
@@ -115,7 +77,7 @@ TEST_F(SdlHapticsPlayerTest, SilentOrInstantVibrationsAreNotPlayed) {
 }
 
 TEST_F(SdlHapticsPlayerTest, RumbleIsStoppedWhenItsTimeIsUp) {
-    VirtualController controller;
+    VirtualGamepad controller;
     ASSERT_TRUE(controller.Attached()) << SDL_GetError();
     SdlHapticsPlayer player(clock);
     player.PlayConstant(1.0f, 0.0f, 0.5f);
@@ -145,7 +107,7 @@ TEST_F(SdlHapticsPlayerTest, FollowsControllersPluggedInAndOutAndNeverStartsVide
     player.PlayConstant(1.0f, 0.0f, 0.2f);  // nothing attached: nothing happens
     player.EndFrame();
     {
-        VirtualController first;
+        VirtualGamepad first;
         ASSERT_TRUE(first.Attached()) << SDL_GetError();
         player.PlayConstant(1.0f, 0.0f, 0.2f);
         EXPECT_EQ(first.rumbles.size(), 1u);
@@ -154,7 +116,7 @@ TEST_F(SdlHapticsPlayerTest, FollowsControllersPluggedInAndOutAndNeverStartsVide
         EXPECT_EQ(first.rumbles.size(), 1u);
     }
     player.PlayConstant(1.0f, 0.0f, 0.2f);
-    VirtualController second;
+    VirtualGamepad second;
     ASSERT_TRUE(second.Attached()) << SDL_GetError();
     player.PlayConstant(0.5f, 1.0f, 0.2f);
     ASSERT_EQ(second.rumbles.size(), 1u);

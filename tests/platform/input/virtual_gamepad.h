@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <vector>
+
+#include "platform/haptics/sdl_haptics_player.h"
 
 namespace testsupport {
 
@@ -12,10 +13,7 @@ namespace testsupport {
 /// support must be started while it lives.
 class VirtualGamepad {
 public:
-    struct Rumble {
-        std::uint16_t low;
-        std::uint16_t high;
-    };
+    using Rumble = platform::SdlHapticsPlayer::MotorStrengths;
 
     VirtualGamepad() {
         SDL_VirtualJoystickDesc desc;
