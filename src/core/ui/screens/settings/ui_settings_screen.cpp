@@ -10,13 +10,6 @@ SIEGEBALL_COMPONENT(Core::UI::Screens::Settings::UISettingsScreen, "UISettingsSc
 namespace Core::UI::Screens::Settings {
 namespace {
 
-template <typename T>
-T& Required(const platform::Ref<T>& ref) {
-    T* target = ref.Get();
-    if (target == nullptr) throw platform::NullReferenceError();
-    return *target;
-}
-
 std::string Percent(const char* what, int value) {
     return std::string(what) + ": " + std::to_string(value) + " %";
 }
@@ -42,10 +35,10 @@ void UISettingsScreen::Awake() {
     _links.Link(_fullscreenButton, [this] { Bound().SetFullscreen(!Bound().Fullscreen()); });
     _links.Link(_debugBarButton, [this] { Bound().SetDebugBar(!Bound().DebugBar()); });
     _links.Link(_backButton, [this] { BackPressed.Raise(); });
-    _soundToken = Required(_soundSlider).ValueChanged.Subscribe([this](float value) {
+    _soundToken = _soundSlider.Value().ValueChanged.Subscribe([this](float value) {
         if (_settings != nullptr) _settings->SetSoundVolume(static_cast<int>(std::lround(value)));
     });
-    _musicToken = Required(_musicSlider).ValueChanged.Subscribe([this](float value) {
+    _musicToken = _musicSlider.Value().ValueChanged.Subscribe([this](float value) {
         if (_settings != nullptr) _settings->SetMusicVolume(static_cast<int>(std::lround(value)));
     });
 }
@@ -78,14 +71,14 @@ Core::Settings::GameSettings& UISettingsScreen::Bound() const {
 
 void UISettingsScreen::Refresh() {
     const Core::Settings::GameSettings& settings = Bound();
-    Required(_soundSlider).SetValueWithoutNotify(static_cast<float>(settings.SoundVolume()));
-    Required(_musicSlider).SetValueWithoutNotify(static_cast<float>(settings.MusicVolume()));
-    Required(_soundLabel)
-        .SetText(Percent("Sound volume", settings.SoundVolume()) + (settings.Muted() ? " (muted)" : ""));
-    Required(_musicLabel).SetText(Percent("Music volume", settings.MusicVolume()));
-    Required(_vibrationLabel).SetText(std::string("Vibration: ") + (settings.Vibration() ? "On" : "Off"));
-    Required(_fullscreenLabel).SetText(std::string("Fullscreen: ") + (settings.Fullscreen() ? "On" : "Off"));
-    Required(_debugBarLabel).SetText(std::string("Debug bar: ") + (settings.DebugBar() ? "Shown" : "Hidden"));
+    _soundSlider.Value().SetValueWithoutNotify(static_cast<float>(settings.SoundVolume()));
+    _musicSlider.Value().SetValueWithoutNotify(static_cast<float>(settings.MusicVolume()));
+    _soundLabel.Value().SetText(Percent("Sound volume", settings.SoundVolume()) +
+                                (settings.Muted() ? " (muted)" : ""));
+    _musicLabel.Value().SetText(Percent("Music volume", settings.MusicVolume()));
+    _vibrationLabel.Value().SetText(std::string("Vibration: ") + (settings.Vibration() ? "On" : "Off"));
+    _fullscreenLabel.Value().SetText(std::string("Fullscreen: ") + (settings.Fullscreen() ? "On" : "Off"));
+    _debugBarLabel.Value().SetText(std::string("Debug bar: ") + (settings.DebugBar() ? "Shown" : "Hidden"));
 }
 
 }  // namespace Core::UI::Screens::Settings
