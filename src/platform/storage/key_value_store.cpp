@@ -1,15 +1,14 @@
 #include "platform/storage/key_value_store.h"
 
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "platform/base/error.h"
 #include "platform/base/log.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/small_file.h"
 #include "platform/storage/xdg_directories.h"
 
 namespace platform {
@@ -77,21 +76,10 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::Load() {
-    std::error_code ec;
-    auto status = std::filesystem::status(file_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;
-    if (ec) return SetAside("cannot be examined: " + ec.message());
-    if (status.type() != std::filesystem::file_type::regular) return SetAside("is not a regular file");
-    auto size = std::filesystem::file_size(file_, ec);
-    if (ec) return SetAside("cannot be examined: " + ec.message());
-    if (size > kMaxFileBytes) return SetAside("is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) return SetAside("cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return SetAside("cannot be read");
-    Json document = Json::parse(text.str(), nullptr, false);
+    const SmallFile::Contents read = SmallFile::Read(file_, kMaxFileBytes);
+    if (read.missing) return;
+    if (!read.fault.empty()) return SetAside(read.fault);
+    Json document = Json::parse(read.text, nullptr, false);
     if (document.is_discarded()) return SetAside("is not valid JSON");
     if (auto fault = Validate(document)) return SetAside(*fault);
     for (const auto& [key, value] : document.items()) values_.emplace(key, value.get<int>());

@@ -1,11 +1,10 @@
 #include "platform/storage/settings_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/base/log.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/small_file.h"
 #include "platform/storage/xdg_directories.h"
 
 namespace platform {
@@ -43,21 +42,11 @@ void SettingsFile::Set(std::string_view key, const Json& value) {
 }
 
 void SettingsFile::Load() {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return CheckFolder();
-    if (ec) return SetAside("cannot be examined: " + ec.message());
-    if (status.type() != std::filesystem::file_type::regular) return SetAside("is not a regular file");
-    const auto size = std::filesystem::file_size(file_, ec);
-    if (ec) return SetAside("cannot be examined: " + ec.message());
-    if (size > kMaxFileBytes) return SetAside("is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) return SetAside("cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return SetAside("cannot be read");
-    Json document = Json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) return SetAside(size == 0 ? "is empty" : "is not valid JSON");
+    const SmallFile::Contents read = SmallFile::Read(file_, kMaxFileBytes);
+    if (read.missing) return CheckFolder();
+    if (!read.fault.empty()) return SetAside(read.fault);
+    Json document = Json::parse(read.text, nullptr, false);
+    if (document.is_discarded()) return SetAside(read.text.empty() ? "is empty" : "is not valid JSON");
     if (!document.is_object()) return SetAside("is not a JSON object");
     values_ = std::move(document);
 }
