@@ -35,21 +35,12 @@
 
 namespace {
 
+using game_content::SmallLevel;
+
 using Core::UI::Screens::Levels::LevelMapButton;
 using Core::UI::Screens::Levels::UILevelsScreen;
 using Core::UI::Screens::Pause::UIPauseScreen;
 using Core::UI::Screens::Settings::UISettingsScreen;
-
-std::string SmallLevel(const std::string& name) {
-    return R"({"type": "scene", "name": ")" + name + R"(", "objects": [
-      {"name": "Launcher", "id": "launcher", "position": [2.5, 2, 0]},
-      {"name": "Player bastion", "id": "player", "instance": "templates/bastions/outpost_player.json"},
-      {"name": "Enemy bastion", "id": "enemy", "instance": "templates/bastions/outpost_enemy.json"},
-      {"name": "Field", "instance": "templates/fields/funnel_field.json"},
-      {"name": "Level", "components": [{"type": "LevelInstaller", "fields": {
-        "_launcherSpawnpoint": {"ref": "launcher"}, "_playerBastion": {"ref": "player"},
-        "_enemyBastion": {"ref": "enemy"}, "_pointsManagerInstaller": {}}}]}]})";
-}
 
 /// The real game scene over four small levels, played only through keys and pointer taps.
 class GameMenusTest : public game_content::GameSceneTest {

@@ -19,6 +19,20 @@
 
 namespace game_content {
 
+/// A small level: the launcher marker, the smallest bastion for each side, a field, and its
+/// one installer.
+inline std::string SmallLevel(const std::string& name, const std::string& field = "funnel_field") {
+    return R"({"type": "scene", "name": ")" + name + R"(", "objects": [
+      {"name": "Launcher", "id": "launcher", "position": [2.5, 2, 0]},
+      {"name": "Player bastion", "id": "player", "instance": "templates/bastions/outpost_player.json"},
+      {"name": "Enemy bastion", "id": "enemy", "instance": "templates/bastions/outpost_enemy.json"},
+      {"name": "Field", "instance": "templates/fields/)" +
+           field + R"(.json"},
+      {"name": "Level", "components": [{"type": "LevelInstaller", "fields": {
+        "_launcherSpawnpoint": {"ref": "launcher"}, "_playerBastion": {"ref": "player"},
+        "_enemyBastion": {"ref": "enemy"}, "_pointsManagerInstaller": {}}}]}]})";
+}
+
 /// The real game scene over the given level scenes, with the saved progress and the analytics
 /// in a scratch folder of the content copy and the device's haptics recorded: the one
 /// stand-in, since a test machine has nothing to vibrate.

@@ -38,21 +38,9 @@
 
 namespace {
 
-using Core::BattleSystem::BattleEndArguments;
+using game_content::SmallLevel;
 
-/// A small level: the launcher marker, the smallest bastion for each side, a field, and its
-/// one installer.
-std::string SmallLevel(const std::string& name, const std::string& field) {
-    return R"({"type": "scene", "name": ")" + name + R"(", "objects": [
-      {"name": "Launcher", "id": "launcher", "position": [2.5, 2, 0]},
-      {"name": "Player bastion", "id": "player", "instance": "templates/bastions/outpost_player.json"},
-      {"name": "Enemy bastion", "id": "enemy", "instance": "templates/bastions/outpost_enemy.json"},
-      {"name": "Field", "instance": "templates/fields/)" +
-           field + R"(.json"},
-      {"name": "Level", "components": [{"type": "LevelInstaller", "fields": {
-        "_launcherSpawnpoint": {"ref": "launcher"}, "_playerBastion": {"ref": "player"},
-        "_enemyBastion": {"ref": "enemy"}, "_pointsManagerInstaller": {}}}]}]})";
-}
+using Core::BattleSystem::BattleEndArguments;
 
 /// The real game scene over two small levels, with the saved progress and the analytics in a
 /// scratch folder of the content copy.

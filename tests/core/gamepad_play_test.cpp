@@ -18,24 +18,15 @@
 
 namespace {
 
-using testsupport::VirtualGamepad;
+using game_content::SmallLevel;
 
-std::string SmallLevel() {
-    return R"({"type": "scene", "name": "Pad", "objects": [
-      {"name": "Launcher", "id": "launcher", "position": [2.5, 2, 0]},
-      {"name": "Player bastion", "id": "player", "instance": "templates/bastions/outpost_player.json"},
-      {"name": "Enemy bastion", "id": "enemy", "instance": "templates/bastions/outpost_enemy.json"},
-      {"name": "Field", "instance": "templates/fields/funnel_field.json"},
-      {"name": "Level", "components": [{"type": "LevelInstaller", "fields": {
-        "_launcherSpawnpoint": {"ref": "launcher"}, "_playerBastion": {"ref": "player"},
-        "_enemyBastion": {"ref": "enemy"}, "_pointsManagerInstaller": {}}}]}]})";
-}
+using testsupport::VirtualGamepad;
 
 /// The real game played with a game controller only: SDL's virtual joystick, read by the game
 /// as any controller, and the drawn cursor that turns it into pointer events.
 class GamepadPlayTest : public game_content::GameSceneTest {
 protected:
-    GamepadPlayTest() : GameSceneTest({SmallLevel()}) {}
+    GamepadPlayTest() : GameSceneTest({SmallLevel("Pad")}) {}
 
     void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError(); }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
