@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "../sim/sim_line.h"
 #include "app/sim/battle_run.h"
 
 namespace {
+
+using testsupport::WithoutWallTime;
 
 using app::sim::BattleRun;
 using app::sim::Bot;
@@ -20,13 +23,6 @@ std::vector<std::string> GoldenLines() {
         if (!line.empty()) lines.push_back(line);
     }
     return lines;
-}
-
-std::string WithoutWallTime(std::string line) {
-    const std::string key = "\"wall_seconds\": ";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return line;
-    return line.erase(at, line.find(", ", at) + 2 - at);
 }
 
 int Field(const std::string& line, const std::string& name) {

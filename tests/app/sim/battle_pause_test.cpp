@@ -10,8 +10,11 @@
 #include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/ui/ui_element.h"
+#include "sim_line.h"
 
 namespace {
+
+using testsupport::WithoutWallTime;
 
 using app::sim::BattleOutcome;
 using app::sim::BattleRun;
@@ -76,14 +79,6 @@ private:
     bool _timeMoved = false;
     bool _resumed = false;
 };
-
-std::string WithoutWallTime(std::string line) {
-    const std::string key = "\"wall_seconds\": ";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return line;
-    const std::size_t end = line.find(',', at);
-    return line.replace(at + key.size(), end - at - key.size(), "_");
-}
 
 TEST(BattlePause, APauseMidFlightOrMidVolleyLeavesTheBattleAsItWouldHaveGone) {
     const BattleOutcome plain = BattleRun::Play(SIEGEBALL_SOURCE_ASSETS, 1, 7, Bot::Kind::Aimer, 900.0);

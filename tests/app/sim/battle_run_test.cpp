@@ -7,20 +7,15 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
+#include "sim_line.h"
 
 namespace {
+
+using testsupport::WithoutWallTime;
 
 using app::sim::BattleOutcome;
 using app::sim::BattleRun;
 using app::sim::Bot;
-
-std::string WithoutWallTime(std::string line) {
-    const std::string key = "\"wall_seconds\": ";
-    const std::size_t at = line.find(key);
-    if (at == std::string::npos) return line;
-    const std::size_t end = line.find(',', at);
-    return line.replace(at + key.size(), end - at - key.size(), "_");
-}
 
 TEST(BattleRun, TheSameLevelSeedAndBotPlayTheSameBattle) {
     // A slice of the first level: the player's throw, its feed and aim, and the enemy's reply.

@@ -13,6 +13,7 @@
 #include "app/siegeball_process.h"
 #include "platform/base/error.h"
 #include "platform/storage/temp_dir.h"
+#include "sim_line.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ std::map<std::tuple<int, int>, std::string> Battles(const std::string& output, i
         int seed = 0;
         if (std::sscanf(line.c_str(), "{\"level\": %d, \"seed\": %d,", &level, &seed) != 2) continue;
         ++lines;
-        const std::size_t wall = line.find("\"wall_seconds\": ");
-        if (wall != std::string::npos) line.erase(wall, line.find(", ", wall) + 2 - wall);
-        battles[{level, seed}] = line;
+        battles[{level, seed}] = testsupport::WithoutWallTime(line);
     }
     return battles;
 }
