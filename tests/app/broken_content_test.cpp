@@ -39,12 +39,8 @@ protected:
     /// Headless, or with `videoDriver` "offscreen" in a window of SDL's offscreen driver.
     Ran Run(const std::vector<std::string>& args, const std::string& videoDriver = "") {
         const std::string n = std::to_string(++runs_);
-        const std::map<std::string, std::string> env = {{"XDG_DATA_HOME", (root / "data").string()},
-                                                        {"XDG_STATE_HOME", (root / "state").string()},
-                                                        {"XDG_CONFIG_HOME", (root / "config").string()},
-                                                        {"DISPLAY", ""},
-                                                        {"WAYLAND_DISPLAY", ""},
-                                                        {"SDL_VIDEODRIVER", videoDriver}};
+        std::map<std::string, std::string> env = SiegeballProcess::Headless(root.Path());
+        env["SDL_VIDEODRIVER"] = videoDriver;
         SiegeballProcess process(args, env, root / ("out-" + n), root / ("err-" + n));
         const int status = process.Wait();
         return {status, process.Output(), process.Errors()};

@@ -26,13 +26,7 @@ protected:
         std::filesystem::create_directories(root / "far");
         WriteFile(root / "far" / "store.json", R"({"levelindex": 1000})");
     }
-    std::map<std::string, std::string> Env() const {
-        return {{"XDG_DATA_HOME", (root / "data").string()},
-                {"XDG_STATE_HOME", (root / "state").string()},
-                {"DISPLAY", ""},
-                {"WAYLAND_DISPLAY", ""},
-                {"SDL_VIDEODRIVER", ""}};
-    }
+    std::map<std::string, std::string> Env() const { return SiegeballProcess::Headless(root.Path()); }
     struct Case {
         std::vector<std::string> args;
         int status;

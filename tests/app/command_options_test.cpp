@@ -21,13 +21,7 @@ using testsupport::WriteFile;
 // environment) with its data, state and log folders in a fresh folder.
 class CommandOptionsTest : public ::testing::Test {
 protected:
-    std::map<std::string, std::string> Env() const {
-        return {{"XDG_DATA_HOME", (root / "data").string()},
-                {"XDG_STATE_HOME", (root / "state").string()},
-                {"DISPLAY", ""},
-                {"WAYLAND_DISPLAY", ""},
-                {"SDL_VIDEODRIVER", ""}};
-    }
+    std::map<std::string, std::string> Env() const { return SiegeballProcess::Headless(root.Path()); }
     /// Runs `siegeball <args>` to its end; returns what it printed, and its status in `status`.
     std::string Run(std::vector<std::string> args, int* status = nullptr) {
         const std::filesystem::path out = root / ("out-" + std::to_string(++runs_) + ".txt");

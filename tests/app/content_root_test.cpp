@@ -100,11 +100,7 @@ TEST(ContentRoot, EveryCommandWithoutContentNamesWhereItLookedAndFails) {
         const fs::path out = root.Path() / (std::string(command) + ".txt");
         const fs::path errors = root.Path() / (std::string(command) + ".err");
         SiegeballProcess process({"--assets", root.Path().string(), "--no-analytics", command},
-                                 {{"DISPLAY", ""},
-                                  {"WAYLAND_DISPLAY", ""},
-                                  {"XDG_STATE_HOME", (root.Path() / "state").string()},
-                                  {"XDG_DATA_HOME", (root.Path() / "data").string()}},
-                                 out, errors);
+                                 SiegeballProcess::Headless(root.Path()), out, errors);
         EXPECT_EQ(process.Wait(), 1);
         const std::string output = testsupport::ReadFile(errors);
         EXPECT_NE(output.find(std::string("siegeball ") + command + ": no game content found"),

@@ -20,6 +20,17 @@ namespace testsupport {
 /// environment changed by `env` (an empty value removes the variable).
 class SiegeballProcess {
 public:
+    /// An environment with no display (so `play` runs headless) and the game's data, state and
+    /// settings in folders below `root`.
+    static std::map<std::string, std::string> Headless(const std::filesystem::path& root) {
+        return {{"XDG_DATA_HOME", (root / "data").string()},
+                {"XDG_STATE_HOME", (root / "state").string()},
+                {"XDG_CONFIG_HOME", (root / "config").string()},
+                {"DISPLAY", ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"SDL_VIDEODRIVER", ""}};
+    }
+
     /// Standard output goes to `output`, standard error to `errors` (none: thrown away).
     SiegeballProcess(std::vector<std::string> args, const std::map<std::string, std::string>& env,
                      const std::filesystem::path& output, const std::filesystem::path& errors = {})

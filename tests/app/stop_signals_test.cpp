@@ -51,12 +51,7 @@ bool WaitFor(double seconds, F&& done) {
 
 class StopSignalsTest : public ::testing::Test {
 protected:
-    std::map<std::string, std::string> Env() const {
-        return {{"XDG_STATE_HOME", (root / "state").string()},
-                {"DISPLAY", ""},
-                {"WAYLAND_DISPLAY", ""},
-                {"SDL_VIDEODRIVER", ""}};
-    }
+    std::map<std::string, std::string> Env() const { return SiegeballProcess::Headless(root.Path()); }
     TempDir root;
     std::string marker = (root / "data").string();
 };

@@ -150,11 +150,7 @@ TEST_F(SimReplay, AShotLetGoATickApartIsFoundWithTheTimeItWentDifferently) {
 
 TEST_F(SimReplay, HeadlessPlayEndsWithTheBattlesHashAndItsReplayWithItToo) {
     TempDir dir;
-    const std::map<std::string, std::string> env = {{"XDG_STATE_HOME", (dir / "state").string()},
-                                                    {"XDG_DATA_HOME", (dir / "data").string()},
-                                                    {"DISPLAY", ""},
-                                                    {"WAYLAND_DISPLAY", ""},
-                                                    {"SDL_VIDEODRIVER", ""}};
+    const std::map<std::string, std::string> env = SiegeballProcess::Headless(dir.Path());
     SiegeballProcess play({"--seed", "3", "--level", "0", "play"}, env, dir / "play.txt");
     ASSERT_EQ(play.Wait(), 0) << play.Output();
     const std::string timeline = play.Output();
