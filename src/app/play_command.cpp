@@ -100,7 +100,6 @@ std::unique_ptr<replay::ReplayRecorder> Replays(platform::World& world, const Ap
     return replay::PlayReplays::Recorder(world, services.ContentRoot(), std::move(setup));
 }
 
-/// Runs frames like `WindowApp::Run`, telling `timing` of each.
 /// The text broken at spaces into lines of at most `width` characters (a longer word stands
 /// on a line of its own), for a box that does not wrap.
 std::string Wrapped(const std::string& text, std::size_t width) {
